@@ -1,0 +1,29 @@
+# suite_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LOCALE_RUN] [WORKING_DIRECTORY <dir>])
+#
+# Builds one GoogleTest executable and registers it with ctest in one line.
+#   GUI         the test needs Qt: it runs with QT_QPA_PLATFORM=offscreen.
+#   LOCALE_RUN  the test runs a second time under a decimal-comma locale (de_DE.UTF-8),
+#               which catches number formats that follow the user's locale by accident.
+function(suite_add_test)
+  cmake_parse_arguments(T "GUI;LOCALE_RUN" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT SUITE_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(env "")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+  if(env)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+  if(T_LOCALE_RUN)
+    add_test(NAME ${T_NAME}_de_DE COMMAND ${T_NAME} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+    set_tests_properties(${T_NAME}_de_DE PROPERTIES ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8")
+  endif()
+endfunction()
