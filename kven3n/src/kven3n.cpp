@@ -1,0 +1,486 @@
+// Unit KVEN3N: the run driver. Program flow: zero the histograms, open "kven.out", read
+// "scoef.dat" and "kven.in", derive the target model, write the date stamp, banner and header,
+// build the tables, run the histories and write the results.
+#include "kven3n.h"
+
+#include "ap.h"
+#include "errors.h"
+#include "fixed_format.h"
+#include "outbs3.h"
+#include "outimp3.h"
+#include "outtr3.h"
+#include "single.h"
+#include "trajectory.h"
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace kven3n {
+
+namespace {
+
+std::string str(float v) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << v;
+    return os.str();
+}
+
+std::string layer_name(int L) { return "layer " + std::to_string(L); }
+
+} // namespace
+
+void read_scoef(ListDirectedReader& in, Coef& coef) {
+    static const char* names[9] = {"column 1", "column 2", "column 3", "column 4", "column 5",
+                                   "column 6", "column 7", "column 8", "column 9"};
+    for (int row = 1; row <= kScoefRows; ++row) {
+        const int count = row <= 92 ? 8 : 9;
+        Item items[9];
+        for (int k = 0; k < count; ++k) {
+            items[k] = real_item(coef.SCOEF(row, k + 1), names[k]);
+        }
+        in.read_record(std::span<const Item>(items, static_cast<std::size_t>(count)),
+                       "record " + std::to_string(row) + " (row " + std::to_string(row) + ")");
+    }
+}
+
+void read_input(ListDirectedReader& in, RunState& s) {
+    Main& m = s.main;
+    Combs& b = s.combs;
+    int record = 0;
+    auto name = [&record](const std::string& what) {
+        return "record " + std::to_string(++record) + " (" + what + ")";
+    };
+
+    const Item run[] = {real_item(m.E0KEV, "E0KEV"), real_item(m.EFKEV, "EFKEV"),
+                        real_item(m.Z1, "Z1"),       real_item(m.M1, "M1"),
+                        int_item(m.NH, "NH"),        real_item(m.DATR, "DATR"),
+                        real_item(m.CW, "CW"),       int_item(m.IR, "IR"),
+                        real_item(m.THETA2, "THETA2")};
+    in.read_record(run, name("run parameters E0KEV EFKEV Z1 M1 NH DATR CW IR THETA2"));
+    const Item window[] = {real_item(b.BE0KEV, "BE0KEV"), real_item(b.BE1KEV, "BE1KEV"),
+                           real_item(b.BA0, "BA0"), real_item(b.BA1, "BA1")};
+    in.read_record(window, name("spectrum window BE0KEV BE1KEV BA0 BA1"));
+    if (b.BE0KEV < 0.0f) {
+        b.BE0KEV = 0.0f;
+    }
+    if (b.BE1KEV > m.E0KEV) {
+        b.BE1KEV = m.E0KEV;
+    }
+    if (b.BA0 < 0.0f) {
+        b.BA0 = 0.0f;
+    }
+    if (b.BA1 > 90.0f) {
+        b.BA1 = 90.0f;
+    }
+    b.BE0 = 1000.0f * b.BE0KEV;
+    b.BE1 = 1000.0f * b.BE1KEV;
+
+    if (!(m.Z1 >= 1.0f && m.Z1 <= 92.0f)) {
+        throw ValidationError(in.file_name() + ", record 1: the projectile atomic number Z1 = " +
+                              str(m.Z1) + " lies outside 1..92");
+    }
+    m.IZ = trunc_int(m.Z1);
+    if (m.M1 == 0.0f) {
+        m.M1 = s.coef.SCOEF(m.IZ, 3);
+    }
+
+    for (int k = 1; k <= kMaxLayers; ++k) {
+        m.FSTOP(k) = 1.0f;
+    }
+    m.L = kMaxLayers;
+    for (int L = 1; L <= kMaxLayers; ++L) {
+        const Item layer[] = {real_item(m.DX(L), "DX"), real_item(m.RHO(L), "RHO"),
+                              real_item(m.FSTOP(L), "FSTOP")};
+        in.read_record(layer, name(layer_name(L) + ": DX RHO FSTOP"));
+        if (m.DX(L) == 0.0f) {
+            m.L = L - 1;
+            break;
+        }
+        int n = kMaxElements;
+        for (int j = 1; j <= kMaxElements; ++j) {
+            const Item element[] = {real_item(m.ZT(L, j), "ZT"), real_item(m.MT(L, j), "MT"),
+                                    real_item(m.T(L, j), "T")};
+            in.read_record(element, name(layer_name(L) + ", element " + std::to_string(j) + ": ZT MT T"));
+            if (m.ZT(L, j) == 0.0f) {
+                n = j - 1;
+                break;
+            }
+            if (!(m.ZT(L, j) >= 1.0f && m.ZT(L, j) <= 92.0f)) {
+                throw ValidationError(in.file_name() + ", record " + std::to_string(record) + ": " +
+                                      layer_name(L) + ", element " + std::to_string(j) +
+                                      ": the atomic number ZT = " + str(m.ZT(L, j)) +
+                                      " lies outside 1..92");
+            }
+            if (m.MT(L, j) == 0.0f) {
+                m.MT(L, j) = s.coef.SCOEF(trunc_int(m.ZT(L, j)), 4);
+            }
+        }
+        m.N(L) = n;
+    }
+}
+
+void derive_and_validate(RunState& s) {
+    Main& m = s.main;
+    auto refuse = [](const std::string& what) { throw ValidationError("kven.in: " + what); };
+
+    if (!(m.E0KEV > 0.0f) || !std::isfinite(1000.0f * m.E0KEV)) {
+        refuse("the initial energy E0KEV = " + str(m.E0KEV) + " keV must be positive");
+    }
+    if (!(m.M1 > 0.0f)) {
+        refuse("the projectile mass M1 = " + str(m.M1) +
+               " amu is not positive (and scoef.dat gives no mass for Z1 = " + std::to_string(m.IZ) +
+               ")");
+    }
+    m.E0 = 1000.0f * m.E0KEV;
+    m.EF = 1000.0f * m.EFKEV;
+    if (m.EF <= 0.0f) {
+        m.EF = 0.01f * m.E0;
+    }
+    // The grid look-up of an energy E >= EF must reach point 1 or more.
+    if (m.EF < m.E0 / 2000.0f || trunc_int(m.EF / m.E0KEV + 0.5f) < 1) {
+        refuse("the final energy EF = " + str(m.EF) + " eV lies below E0/2000 = " +
+               str(m.E0 / 2000.0f) + " eV, the lowest energy of the tables");
+    }
+    if (!(m.THETA2 > 0.0f && m.THETA2 < 1.0f)) {
+        refuse("THETA2 = " + str(m.THETA2) + " must lie between 0 and 1 (both excluded)");
+    }
+
+    m.ALFA = 0.0f;
+    m.ALPHA = m.ALFA * PI / 180.0f;
+    m.DABS = 10.0f;
+    if (m.DATR <= 0.0f) {
+        m.DATR = 3.0f;
+    }
+    if (m.IR == 0) {
+        m.IR = 123719;
+    }
+    m.INITIAL = m.IR;
+
+    if (m.L == 0) {
+        refuse("the target has no layer: the first layer record has thickness DX = 0");
+    }
+    m.XX(1) = 0.0f;
+    for (int i = 1; i <= kMaxLayers; ++i) {
+        m.XX(i + 1) = m.XX(i) + (i <= m.L ? m.DX(i) : 0.0f);
+    }
+    if (m.CW == 0.0f) {
+        m.CW = 0.01f * m.XX(11);
+    }
+    if (m.CW < 2.0f) {
+        m.CW = 2.0f;
+    }
+
+    for (int L = 1; L <= m.L; ++L) {
+        const std::string layer = layer_name(L);
+        if (!(m.DX(L) > 0.0f) || !std::isfinite(m.XX(L + 1))) {
+            refuse(layer + ": the thickness DX = " + str(m.DX(L)) + " A must be positive");
+        }
+        if (m.N(L) == 0) {
+            refuse(layer + " has no elements (its first element record has ZT = 0)");
+        }
+        if (!(m.FSTOP(L) > 0.0f)) {
+            refuse(layer + ": the stopping correction FSTOP = " + str(m.FSTOP(L)) +
+                   " must be positive");
+        }
+        if (m.RHO(L) == 0.0f && m.N(L) == 1) {
+            m.RHO(L) = s.coef.SCOEF(trunc_int(m.ZT(L, 1)), 5);
+        }
+        if (m.RHO(L) == 0.0f) {
+            refuse(layer + ": the density RHO is 0; give it for a layer of " +
+                   std::to_string(m.N(L)) +
+                   " elements (only a single-element layer takes it from scoef.dat)");
+        }
+        if (!(m.RHO(L) > 0.0f)) {
+            refuse(layer + ": the density RHO = " + str(m.RHO(L)) + " g/cm3 must be positive");
+        }
+        float H = 0.0f;
+        for (int j = 1; j <= m.N(L); ++j) {
+            if (!(m.T(L, j) >= 0.0f)) {
+                refuse(layer + ", element " + std::to_string(j) + ": the fraction T = " +
+                       str(m.T(L, j)) + " must not be negative");
+            }
+            if (!(m.MT(L, j) > 0.0f)) {
+                refuse(layer + ", element " + std::to_string(j) + ": the mass MT = " +
+                       str(m.MT(L, j)) + " amu is not positive");
+            }
+            H = H + m.T(L, j);
+        }
+        m.H(L) = H;
+        if (!(H > 0.0f)) {
+            refuse(layer + ": all element fractions are 0");
+        }
+    }
+    for (int L = 1; L <= m.L; ++L) {
+        m.M2(L) = 0.0f;
+        m.Z2(L) = 0.0f;
+        for (int j = 1; j <= m.N(L); ++j) {
+            m.T(L, j) = m.T(L, j) / m.H(L);
+            m.M2(L) = m.M2(L) + m.MT(L, j) * m.T(L, j);
+            m.Z2(L) = m.Z2(L) + m.ZT(L, j) * m.T(L, j);
+        }
+    }
+}
+
+void write_banner(std::ostream& out) {
+    out << "\n"
+           " Program KVEN3N\n"
+           " potential: UNIVERSAL POTENTIAL\n"
+           " stopping power: ZBL\n"
+           " energy loss calculation: successive subtraction\n"
+           " electronic straggling: included (Firsov/Bonderup/Bohr)\n"
+           " multiple scattering: included for each collision\n"
+           " \n";
+}
+
+void write_parameter_header(const Main& m, std::ostream& out) {
+    out << "  Z1     M1     E0(keV) ALFA(deg) #IONS   Ef(eV)"
+           "  CW(A)      random# theta2\n";
+    out << Line()
+               .f(m.Z1, 4, 0)
+               .f(m.M1, 8, 3)
+               .f(m.E0KEV, 11, 2)
+               .f(m.ALFA, 5, 0)
+               .i(m.NH, 12)
+               .f(m.EF, 8, 0)
+               .f(m.CW, 8, 0)
+               .i(m.INITIAL, 12)
+               .f(m.THETA2, 7, 3)
+               .str()
+        << "\n";
+}
+
+void write_first_layer_report(const Main& m, std::ostream& out) {
+    out << "\n"
+        << Line().a(" Data for first layer material:  estim. Rp =").f(m.XEST, 9, 0).a("A").str() << "\n"
+        << Line()
+               .a(" eps =")
+               .f(m.EPS0, 9, 3)
+               .a(", k =")
+               .f(m.KA, 6, 3)
+               .a(", Sn =")
+               .f(m.SN, 8, 3)
+               .a("eV/A, Se =")
+               .f(m.SE(1, 1000), 8, 2)
+               .a("eV/A")
+               .str()
+        << "\n";
+}
+
+std::string progress_line(const Main& m, std::int32_t IH) {
+    const float AVCOLB = m.IB != 0 ? static_cast<float>(m.ICSUMB) / static_cast<float>(m.IB) : 0.0f;
+    const float AVCOLS = m.IS != 0 ? static_cast<float>(m.ICSUMS) / static_cast<float>(m.IS) : 0.0f;
+    const float AVCOLT = m.IT != 0 ? static_cast<float>(m.ICSUMT) / static_cast<float>(m.IT) : 0.0f;
+    Line line;
+    line.a(" Ion #").i(IH - 1, 12).a(",back=").i(m.IB, 9).a(",<coll>=").f(AVCOLB, 7, 2);
+    if (m.IT <= m.IS) {
+        line.a(",stop=").i(m.IS, 8).a(",<coll>=").f(AVCOLS, 8, 1);
+    } else {
+        line.a(",tran=").i(m.IT, 8).a(",<coll>=").f(AVCOLT, 8, 1);
+    }
+    return line.str();
+}
+
+namespace {
+
+void write_repeat_message(std::ostream& out) {
+    out << "\n"
+           " VANK execution terminated prematurely. Random numbers started to repeat.\n"
+           " No new information is gained by repeating previous histories.\n"
+           "\n";
+}
+
+} // namespace
+
+bool run_histories(RunState& s, std::ostream* screen, std::ostream* file) {
+    Main& m = s.main;
+    const std::int32_t NH = m.NH;
+    for (std::int32_t IH = 1; IH <= NH; ++IH) {
+        if (screen != nullptr && IH % 1000 == 1) {
+            *screen << progress_line(m, IH) << '\n';
+            screen->flush();
+        }
+        if (run_history(s) == HistoryEnd::Repeat) {
+            m.NH = IH - 1;
+            if (screen != nullptr) {
+                write_repeat_message(*screen);
+                screen->flush();
+            }
+            if (file != nullptr) {
+                write_repeat_message(*file);
+                file->flush();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+void write_summary_lines(const Main& m, std::ostream& out) {
+    const float EBAV = m.IB != 0 ? m.EB / static_cast<float>(m.IB) : 0.0f;
+    const float ETAV = m.IT != 0 ? m.ET / static_cast<float>(m.IT) : 0.0f;
+    out << "\n" << Line().x(1).rep('-', 79).str() << "\n VANK RESULTS:\n";
+    out << Line().x(1).i(m.NH, 10).a(" = projectile histories calculated").str() << "\n";
+    out << Line()
+               .x(1)
+               .i(m.IB, 10)
+               .a(" = backscattered particles with average energy =")
+               .f(EBAV, 10, 0)
+               .a("eV")
+               .str()
+        << "\n";
+    out << Line()
+               .x(1)
+               .i(m.IT, 10)
+               .a(" = transmitted   particles with average energy =")
+               .f(ETAV, 10, 0)
+               .a("eV")
+               .str()
+        << "\n";
+}
+
+void write_target(const Main& m, std::ostream& out) {
+    out << "\n TARGET:\n";
+    for (int I = 1; I <= m.L; ++I) {
+        out << "\n" << Line().x(4).a(" Target Layer ").i(I, 1).str() << "\n";
+        out << Line().x(5).rep('-', 32).str() << "\n";
+        out << Line().x(5).a("depth(A)  rho(g/cm3) stopp.corr.     ").str() << "\n";
+        out << Line().x(1).f(m.DX(I), 12, 0).f(m.RHO(I), 12, 3).f(m.FSTOP(I), 12, 4).str() << "\n";
+        out << "\n" << Line().x(3).a("  Z2    M2   fraction     ").str() << "\n";
+        for (int j = 1; j <= m.N(I); ++j) {
+            out << Line().x(4).f(m.ZT(I, j), 4, 0).f(m.MT(I, j), 8, 3).f(m.T(I, j), 7, 3).str() << "\n";
+        }
+    }
+}
+
+// Preparation of the tallies before anything is written: rms straggling of the depth classes,
+// sum row and sum column of the energy-angle tables, total over collision classes, rms energy
+// straggling of the table classes.
+void prepare_tallies(RunState& s) {
+    Comimp& imp = s.comimp;
+    Comtr& tr = s.comtr;
+    Combs& bs = s.combs;
+    for (int I = 1; I <= kClasses; ++I) {
+        if (imp.IRP(I) != 0) {
+            imp.MRS(I) = std::sqrt(imp.MRS(I) / static_cast<float>(imp.IRP(I)));
+        }
+    }
+    for (int a = 1; a <= kAngleClasses; ++a) {
+        for (int i = 1; i <= kClasses; ++i) {
+            tr.MTR(101, a) += tr.MTR(i, a);
+            for (int c = 1; c <= 4; ++c) {
+                bs.MBS(c, 101, a) += bs.MBS(c, i, a);
+            }
+        }
+    }
+    for (int i = 1; i <= 101; ++i) {
+        for (int a = 1; a <= kAngleClasses; ++a) {
+            tr.MTR(i, 10) += tr.MTR(i, a);
+            for (int c = 1; c <= 4; ++c) {
+                bs.MBS(c, i, 10) += bs.MBS(c, i, a);
+            }
+        }
+    }
+    for (int c = 1; c <= 4; ++c) {
+        for (int a = 1; a <= 10; ++a) {
+            for (int i = 1; i <= 101; ++i) {
+                bs.MBS(5, i, a) += bs.MBS(c, i, a);
+            }
+        }
+    }
+    for (int a = 1; a <= kAngleClasses; ++a) {
+        for (int i = 1; i <= kClasses; ++i) {
+            if (bs.MBS(5, i, a) != 0) {
+                bs.MESBS(i, a) = std::sqrt(bs.MESBS(i, a) / static_cast<float>(bs.MBS(5, i, a)));
+            }
+            if (tr.MTR(i, a) != 0) {
+                tr.MESTR(i, a) = std::sqrt(tr.MESTR(i, a) / static_cast<float>(tr.MTR(i, a)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void write_output(RunState& s, std::ostream& screen, std::ostream& file) {
+    Main& m = s.main;
+    screen << "\n Writing output file, K-VEN.OUT, takes a minute!\n\n";
+    screen.flush();
+    prepare_tallies(s);
+
+    std::ostringstream out; // the body is assembled, then written at once
+    write_banner(out);
+    write_parameter_header(m, out);
+    write_target(m, out);
+    write_first_layer_report(m, out);
+    write_summary_lines(m, out);
+    std::int32_t II = 0;
+    if (m.IT + m.IB < m.NH) {
+        II = m.NH - m.IT - m.IB;
+        const float AVEX = m.XSUM / static_cast<float>(II);
+        out << Line()
+                   .x(1)
+                   .i(II, 10)
+                   .a(" = implanted ions with average projected range =")
+                   .f(AVEX, 10, 0)
+                   .a("A")
+                   .str()
+            << "\n";
+    }
+    const float DE = m.E0 / 100.0f;
+    if (II > 0) {
+        OUTIMP(s, out, m.CW);
+    }
+    if (m.IT > 0) {
+        OUTTR(s, out, DE, m.DATR);
+    }
+    if (m.IB > 0) {
+        OUTBS(s, out, DE, m.DABS);
+    }
+    file << out.str();
+    file.flush();
+
+    write_summary_lines(m, screen);
+    if (II == 0) {
+        screen << "***********************************************\n"
+                  "   all particles transmitted or backscattered\n"
+                  "***********************************************\n";
+    }
+    screen.flush();
+}
+
+void run_program(const std::filesystem::path& dir, std::ostream& screen) {
+    auto state = std::make_unique<RunState>(); // zeroes every histogram (step 1)
+    RunState& s = *state;
+
+    const std::filesystem::path out_path = dir / "kven.out";
+    std::ofstream file(out_path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        throw InputError("cannot create \"kven.out\" in the working folder");
+    }
+    {
+        ListDirectedReader scoef = ListDirectedReader::open(dir / "scoef.dat", "scoef.dat");
+        read_scoef(scoef, s.coef);
+    }
+    {
+        ListDirectedReader in = ListDirectedReader::open(dir / "kven.in", "kven.in");
+        read_input(in, s);
+    }
+    derive_and_validate(s);
+
+    DATI(screen, file);
+    setup(s, screen);
+    run_histories(s, &screen, &file);
+    write_output(s, screen, file);
+    DATI(screen, file);
+    if (!file) {
+        throw InputError("cannot write \"kven.out\" in the working folder");
+    }
+}
+
+} // namespace kven3n

@@ -1,0 +1,54 @@
+// Unit KVEN3N: the run driver. It reads "scoef.dat" and "kven.in" from the working folder,
+// builds the target model and its tables, runs the histories with their progress lines and
+// writes "kven.out". Each phase is a separate function so that tests and the benchmark can run
+// them on a state of their own.
+#pragma once
+
+#include "list_directed_reader.h"
+#include "run_state.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace kven3n {
+
+// Reads the 184 rows of "scoef.dat" into SCOEF (8 values per row for rows 1..92, 9 after).
+void read_scoef(ListDirectedReader& in, Coef& coef);
+
+// Reads the run description: record 1, record 2 (with the clamps of the spectrum window), the
+// layer and element records; refuses atomic numbers outside 1..92 as soon as they are read.
+void read_input(ListDirectedReader& in, RunState& s);
+
+// Applies the defaults and derived values of the target model (projectile mass, energies,
+// classes, seed, boundaries, densities, normalised fractions, mean mass and atomic number) and
+// refuses the inputs that would end in an arithmetic fault. Throws ValidationError.
+void derive_and_validate(RunState& s);
+
+// Set-up messages and tables: banner and parameter header to `screen`, the stopping tables, the
+// multiple-scattering and straggling tables, the Gaussian table, the collision constants, the
+// first-layer report, the hot tables and the random generator with its repeat watch.
+void setup(RunState& s, std::ostream& screen);
+
+// The table-building part of setup() without any message (tests, benchmark).
+void build_tables(RunState& s);
+void init_random(RunState& s);
+
+// The history loop. Writes the progress line to `screen` before histories 1, 1001, 2001, ...
+// (no progress line when `screen` is null). On a premature end, lowers NH, writes the repeat
+// message to `screen` and `file` (when not null) and returns true.
+bool run_histories(RunState& s, std::ostream* screen, std::ostream* file);
+
+// The output stage: the message, the results file body and the results summary on `screen`.
+void write_output(RunState& s, std::ostream& screen, std::ostream& file);
+
+// Text blocks shared by the console and the results file.
+void write_banner(std::ostream& out);
+void write_parameter_header(const Main& m, std::ostream& out);
+void write_first_layer_report(const Main& m, std::ostream& out);
+std::string progress_line(const Main& m, std::int32_t IH);
+
+// The whole program in the working folder `dir`; returns the exit status. Errors are thrown.
+void run_program(const std::filesystem::path& dir, std::ostream& screen);
+
+} // namespace kven3n

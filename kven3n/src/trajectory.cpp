@@ -1,0 +1,202 @@
+// Unit KVEN3N: the trajectory of one projectile. A history is a loop of steps (a free flight
+// and the nuclear collision that ends it); each free flight is walked in sub-steps over which
+// the electronic loss is subtracted with the stopping of the current energy, the straggling
+// variances and the multiple-scattering angle are accumulated and the layer faces are found.
+#include "trajectory.h"
+
+namespace kven3n {
+
+void tally_stopped(RunState& s, float X, std::int32_t IC, float DR2) {
+    Main& m = s.main;
+    m.IS = m.IS + 1;
+    m.ICSUMS = m.ICSUMS + IC;
+    m.XSUM = m.XSUM + X;
+    int I = trunc_int(fmin2(X / m.CW + 1.0f, 100.0f));
+    I = std::max(I, 1);
+    s.comimp.IRP(I) = s.comimp.IRP(I) + 1;
+    s.comimp.MRS(I) = s.comimp.MRS(I) + DR2;
+}
+
+void tally_backscattered(RunState& s, float E, float COSX, std::int32_t IC, float DE2) {
+    Main& m = s.main;
+    Combs& b = s.combs;
+    m.IB = m.IB + 1;
+    m.ICSUMB = m.ICSUMB + IC;
+    m.EB = m.EB + E;
+    const float BSANGLE = acos_degrees(-COSX);
+    const int a = angle_class(BSANGLE, m.DABS);
+    int i = energy_class(E, m.E0);
+    // Collision classes 1, 2, 3 and 4 (four or more); a particle turned round by multiple
+    // scattering alone (no collision) counts in class 1.
+    const int c = std::clamp(IC, 1, 4);
+    b.MBS(c, i, a) = b.MBS(c, i, a) + 1;
+    b.MESBS(i, a) = b.MESBS(i, a) + DE2;
+    if (b.BE0 < b.BE1 && b.BA0 < b.BA1 && b.BA0 <= BSANGLE && BSANGLE <= b.BA1 && b.BE0 <= E &&
+        E <= b.BE1) {
+        i = std::clamp(trunc_int((E - b.BE0) * 100.0f / (b.BE1 - b.BE0) + 1.0f), 1, 101);
+        b.MBSRES(i) = b.MBSRES(i) + 1;
+    }
+}
+
+void tally_transmitted(RunState& s, float E, float COSX, std::int32_t IC, float DE2) {
+    Main& m = s.main;
+    m.IT = m.IT + 1;
+    m.ICSUMT = m.ICSUMT + IC;
+    m.ET = m.ET + E;
+    const int a = angle_class(acos_degrees(COSX), m.DATR);
+    const int i = energy_class(E, m.E0);
+    s.comtr.MTR(i, a) = s.comtr.MTR(i, a) + 1;
+    s.comtr.MESTR(i, a) = s.comtr.MESTR(i, a) + DE2;
+}
+
+HistoryEnd run_history(RunState& s) {
+    Main& m = s.main;
+    Random2& rnd = s.random2;
+    const HotTables& hot = s.hot;
+    const float E0KEV = m.E0KEV;
+    const float EF = m.EF;
+    const float THETA2 = m.THETA2;
+    const float XXL1 = m.XX(m.L + 1);
+
+    // History state.
+    Direction dir{m.COSA, m.SINA};
+    std::int32_t IC = 0;
+    float X = 0.0f;
+    int LL = 1;
+    float E = m.E0;
+    float DE2 = 0.0f;
+    float DR2 = 0.0f;
+    float R[7];
+
+    for (;;) { // step
+        if (E < EF) {
+            tally_stopped(s, X, IC, DR2);
+            return HistoryEnd::Stopped;
+        }
+        for (int k = 1; k <= 6; ++k) {
+            R[k] = RN(m.IR, rnd);
+            if (repeat_watch(R[k], m)) {
+                return HistoryEnd::Repeat;
+            }
+        }
+        const float A = m.A(LL);
+        const float EPS = m.F(LL) * E;
+        const float EEG = EPS * THETA2;
+        const float PMAX = pmax_from(hot.PMAXC(LL), A, EEG);
+        const float L0 = 1.0f / (PI * (PMAX * PMAX) * m.ARHO(LL));
+        const float LS = -L0 * std::log(R[2]);
+        float DPSI2 = 0.0f;
+        float ZLS = 0.0f;
+
+        // Rule M: the multiple-scattering deflection accumulated in DPSI2.
+        auto rule_m = [&]() {
+            const float RGAUSS = m.GTABLE(trunc_int(1000.0f * R[5]));
+            float PSI = std::fabs(RGAUSS) * std::sqrt(fmax2(DPSI2, 0.0f));
+            if (PSI > 6.28318f) {
+                PSI = 0.0f;
+            }
+            const float PHI = 2.0f * PI * R[6];
+            dir = rotate(dir, PSI, PHI);
+        };
+
+        for (;;) { // sub-step
+            const int IE = trunc_int(E / E0KEV + 0.5f);
+            const GridPoint& g = hot.grid(LL, IE);
+            const float SEE = g.SE;
+            float DZLS = g.DZ; // 10*E0KEV/SEE
+            ZLS = ZLS + DZLS;
+            if (ZLS > LS) {
+                DZLS = DZLS + LS - ZLS;
+                ZLS = LS;
+            }
+            const float XL = X + DZLS * dir.COSX;
+            const bool front = XL < m.XX(LL);
+            if (front || XL > m.XX(LL + 1)) {
+                // Crossing the front face (front) or the rear face of the current layer.
+                const float face = front ? m.XX(LL) : m.XX(LL + 1);
+                DZLS = (face - X) / dir.COSX;
+                float EL = E - DZLS * SEE;
+                if (EL < EF) { // rule S: stop on the way
+                    EL = fmax2(EL, 0.0f);
+                    DZLS = (E - EL) / SEE;
+                    X = X + DZLS * dir.COSX;
+                    E = EL;
+                    DE2 = DE2 + DZLS * g.QE;
+                    DR2 = DR2 + DZLS * g.RS;
+                    tally_stopped(s, X, IC, DR2);
+                    return HistoryEnd::Stopped;
+                }
+                E = EL;
+                X = front ? face - 0.1f : face + 0.1f;
+                DE2 = DE2 + DZLS * g.QE;
+                DR2 = DR2 + DZLS * g.RS;
+                DPSI2 = DPSI2 + DZLS * g.SCATT;
+                if (DPSI2 < 0.0f) {
+                    DPSI2 = 0.0f;
+                }
+                rule_m();
+                if (front) {
+                    if (X < 0.0f) {
+                        tally_backscattered(s, E, dir.COSX, IC, DE2);
+                        return HistoryEnd::Backscattered;
+                    }
+                    LL = LL - 1;
+                } else {
+                    if (X >= XXL1) {
+                        tally_transmitted(s, E, dir.COSX, IC, DE2);
+                        return HistoryEnd::Transmitted;
+                    }
+                    LL = LL + 1;
+                }
+                break; // next step
+            }
+
+            // Inside the layer.
+            const float EL = E - DZLS * SEE;
+            if (EL < EF) { // rule S
+                const float ELS = fmax2(EL, 0.0f);
+                DZLS = (E - ELS) / SEE;
+                X = X + DZLS * dir.COSX;
+                E = ELS;
+                DE2 = DE2 + DZLS * g.QE;
+                DR2 = DR2 + DZLS * g.RS;
+                tally_stopped(s, X, IC, DR2);
+                return HistoryEnd::Stopped;
+            }
+            E = EL;
+            X = XL;
+            DE2 = DE2 + DZLS * g.QE;
+            DR2 = DR2 + DZLS * g.RS;
+            DPSI2 = DPSI2 + DZLS * g.SCATT;
+            if (LS > ZLS) {
+                continue; // next sub-step
+            }
+
+            // End of the free flight: multiple scattering, then one nuclear collision.
+            if (DPSI2 < 0.0f) {
+                DPSI2 = 0.0f;
+            }
+            rule_m();
+            IC = IC + 1;
+
+            const float P = std::sqrt(R[1]) * PMAX;
+            const int NN = choose_element(m, LL, R[3]);
+            const float EPSI = m.FI(LL, NN) * E;
+            const float B = P / m.AI(LL, NN);
+            const Deflection d = cm_deflection(EPSI, B);
+            const float DEN = m.EC(LL, NN) * d.S2 * E;
+            E = E - DEN;
+            if (E < EF) {
+                E = fmax2(EF, 0.0f);
+                tally_stopped(s, X, IC, DR2);
+                return HistoryEnd::Stopped;
+            }
+            const float PHI = 2.0f * PI * R[4];
+            const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
+            dir = rotate(dir, PSI, PHI);
+            break; // next step
+        }
+    }
+}
+
+} // namespace kven3n
