@@ -16,7 +16,14 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    std::string s;
+    s.reserve(text.size() + 2);
+    s.push_back('"');
+    s.append(text);
+    s.push_back('"');
+    return s;
+}
 
 } // namespace
 
@@ -118,11 +125,6 @@ ListDirectedReader ListDirectedReader::open(const std::filesystem::path& path,
     return ListDirectedReader(std::move(display_name), ss.str());
 }
 
-void ListDirectedReader::fail(std::string_view record, std::string_view what) const {
-    throw InputError(file_name_ + ", " + std::string(record) + ", line " +
-                     std::to_string(cur_line_ + 1) + ": " + std::string(what));
-}
-
 std::size_t ListDirectedReader::read_record(std::span<const Item> items, std::string_view record) {
     std::size_t line = next_line_;
     std::size_t col = 0;
@@ -130,12 +132,11 @@ std::size_t ListDirectedReader::read_record(std::span<const Item> items, std::st
     std::size_t k = 0;
     while (k < items.size()) {
         if (line >= lines_.size()) {
-            cur_line_ = lines_.empty() ? 0 : lines_.size() - 1;
-            fail(record, "the file ends before the record is complete (" + std::to_string(k) +
-                             " of " + std::to_string(items.size()) + " values read; " +
-                             items[k].name + " is missing)");
+            throw InputError(file_name_ + ", " + std::string(record) + ": the file ends (after line " +
+                             std::to_string(lines_.size()) + ") before the record is complete (" +
+                             std::to_string(k) + " of " + std::to_string(items.size()) +
+                             " values read; " + items[k].name + " is missing)");
         }
-        cur_line_ = line;
         const std::string& s = lines_[line];
         while (col < s.size() && is_blank(s[col])) {
             ++col;

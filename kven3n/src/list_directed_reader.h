@@ -49,12 +49,9 @@ class ListDirectedReader {
     const std::string& file_name() const { return file_name_; }
 
   private:
-    [[noreturn]] void fail(std::string_view record, std::string_view what) const;
-
     std::string file_name_;
     std::vector<std::string> lines_;
     std::size_t next_line_ = 0; // index of the line where the next record starts
-    std::size_t cur_line_ = 0;  // line being read (for messages)
 };
 
 // Converts one value text; throws InputError naming `context` on failure. Exposed for tests.

@@ -1,0 +1,132 @@
+// The class rules of the tallies made at the end of a history, and the random-number budget of
+// a history (six numbers per step). Expected classes are hand-computed from the rules.
+#include "test_support.h"
+#include "trajectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kven3n {
+namespace {
+
+std::unique_ptr<RunState> example() {
+    return test::state_from_input("2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n"
+                                  "1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+}
+
+TEST(Tally, StoppedDepthClasses) {
+    auto s = example(); // CW = 10 A
+    ASSERT_EQ(s->main.CW, 10.0f);
+    tally_stopped(*s, 0.0f, 3, 1.5f);
+    tally_stopped(*s, 15.0f, 2, 0.5f);
+    tally_stopped(*s, 5000.0f, 1, 0.0f); // deeper than 100*CW: class 100
+    EXPECT_EQ(s->comimp.IRP(1), 1);
+    EXPECT_EQ(s->comimp.IRP(2), 1);
+    EXPECT_EQ(s->comimp.IRP(100), 1);
+    EXPECT_EQ(s->comimp.MRS(1), 1.5f);
+    EXPECT_EQ(s->main.IS, 3);
+    EXPECT_EQ(s->main.ICSUMS, 6);
+    EXPECT_EQ(s->main.XSUM, 5015.0f);
+}
+
+TEST(Tally, BackscatteredCollisionClasses) {
+    auto s = example();
+    const float E = 1000.0f;      // 50 % of E0: energy class 51
+    const float COSX = -1.0f;     // straight out: 0 degrees, angle class 1
+    tally_backscattered(*s, E, COSX, 7, 2.0f); // seven collisions: class 4
+    tally_backscattered(*s, E, COSX, 0, 0.0f); // no collision: class 1
+    tally_backscattered(*s, E, COSX, 2, 0.0f);
+    EXPECT_EQ(s->combs.MBS(4, 51, 1), 1);
+    EXPECT_EQ(s->combs.MBS(1, 51, 1), 1);
+    EXPECT_EQ(s->combs.MBS(2, 51, 1), 1);
+    EXPECT_EQ(s->combs.MESBS(51, 1), 2.0f);
+    EXPECT_EQ(s->main.IB, 3);
+    EXPECT_EQ(s->main.ICSUMB, 9);
+    EXPECT_EQ(s->main.EB, 3000.0f);
+}
+
+TEST(Tally, BackscatteredAngleClasses) {
+    auto s = example();
+    tally_backscattered(*s, 1000.0f, 0.0f, 1, 0.0f); // exactly 90 degrees: class 10
+    EXPECT_EQ(s->combs.MBS(1, 51, 10), 1);
+    tally_backscattered(*s, 1000.0f, -std::cos(45.0f / 57.29578f), 1, 0.0f); // 45 degrees: class 5
+    EXPECT_EQ(s->combs.MBS(1, 51, 5), 1);
+    // Rounding may leave |COSX| just above 1: the arccosine argument is clamped.
+    tally_backscattered(*s, 1000.0f, -1.0000001f, 1, 0.0f);
+    EXPECT_EQ(s->combs.MBS(1, 51, 1), 1);
+}
+
+TEST(Tally, BackscatteredSpectrumWindow) {
+    auto s = example(); // window 0.5..2 keV, 0..90 degrees
+    tally_backscattered(*s, 2000.0f, -1.0f, 1, 0.0f); // exactly BE1: class 101, not written
+    EXPECT_EQ(s->combs.MBSRES(101), 1);
+    tally_backscattered(*s, 500.0f, -1.0f, 1, 0.0f); // exactly BE0: class 1
+    EXPECT_EQ(s->combs.MBSRES(1), 1);
+    tally_backscattered(*s, 499.0f, -1.0f, 1, 0.0f); // below the window: not counted
+    tally_backscattered(*s, 1250.0f, -1.0f, 1, 0.0f); // (750*100/1500) + 1 = 51
+    EXPECT_EQ(s->combs.MBSRES(51), 1);
+    int total = 0;
+    for (int i = 1; i <= 101; ++i) {
+        total += s->combs.MBSRES(i);
+    }
+    EXPECT_EQ(total, 3);
+}
+
+TEST(Tally, NoSpectrumWhenTheWindowIsEmpty) {
+    auto s = test::state_from_input("2 0 2 0 100 0 0 0 0.05\n1 1 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    tally_backscattered(*s, 1000.0f, -1.0f, 1, 0.0f);
+    for (int i = 1; i <= 101; ++i) {
+        EXPECT_EQ(s->combs.MBSRES(i), 0);
+    }
+}
+
+TEST(Tally, TransmittedClasses) {
+    auto s = example(); // DATR = 3
+    tally_transmitted(*s, 2000.0f, 1.0f, 1, 4.0f);                         // E0: class 101, 0 deg
+    tally_transmitted(*s, 1000.0f, std::cos(40.0f / 57.29578f), 1, 0.0f); // 40 deg: class 10
+    tally_transmitted(*s, 1000.0f, std::cos(4.0f / 57.29578f), 1, 0.0f);  // 4 deg: class 2
+    EXPECT_EQ(s->comtr.MTR(101, 1), 1);
+    EXPECT_EQ(s->comtr.MTR(51, 10), 1);
+    EXPECT_EQ(s->comtr.MTR(51, 2), 1);
+    EXPECT_EQ(s->comtr.MESTR(101, 1), 4.0f);
+    EXPECT_EQ(s->main.IT, 3);
+}
+
+TEST(History, FinalEnergyAboveE0StopsAtOnce) {
+    auto s = test::built_state("2 3 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    const std::int32_t ir = s->main.IR;
+    EXPECT_EQ(run_history(*s), HistoryEnd::Stopped);
+    EXPECT_EQ(s->main.IR, ir); // no random number drawn
+    EXPECT_EQ(s->comimp.IRP(1), 1);
+    EXPECT_EQ(s->main.ICSUMS, 0);
+}
+
+TEST(History, DrawsSixNumbersPerStep) {
+    auto s = test::built_state("2 0 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    for (int h = 0; h < 50; ++h) {
+        auto before = std::make_unique<RunState>(*s);
+        ASSERT_NE(run_history(*s), HistoryEnd::Repeat);
+        // Replay the generator on the copy until it reaches the same state.
+        int draws = 0;
+        while (before->main.IR != s->main.IR && draws < 1000000) {
+            (void)RN(before->main.IR, before->random2);
+            ++draws;
+        }
+        ASSERT_EQ(before->main.IR, s->main.IR);
+        EXPECT_GT(draws, 0);
+        EXPECT_EQ(draws % 6, 0) << "history " << h;
+    }
+}
+
+TEST(History, ExitedParticlesAreCountedOnce) {
+    auto s = test::built_state("2 0 2 0 300 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    EXPECT_FALSE(run_histories(*s, nullptr, nullptr));
+    const Main& m = s->main;
+    EXPECT_EQ(m.IB + m.IT + m.IS, 300);
+    EXPECT_GT(m.IT, 0); // 30 A of nickel lets 2 keV helium through
+    EXPECT_GT(m.IB, 0);
+}
+
+} // namespace
+} // namespace kven3n
