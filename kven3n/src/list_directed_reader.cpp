@@ -165,13 +165,16 @@ std::size_t ListDirectedReader::read_record(std::span<const Item> items, std::st
             ++end;
         }
         const std::string_view text(s.data() + col, end - col);
-        const std::string context = file_name_ + ", " + std::string(record) + ", line " +
-                                    std::to_string(line + 1) + ", value " + std::to_string(k + 1) +
-                                    " (" + items[k].name + ")";
-        if (items[k].real != nullptr) {
-            *items[k].real = parse_real(text, context);
-        } else {
-            *items[k].integer = parse_integer(text, context);
+        try {
+            if (items[k].real != nullptr) {
+                *items[k].real = parse_real(text, "");
+            } else {
+                *items[k].integer = parse_integer(text, "");
+            }
+        } catch (const InputError& e) { // the message starts with ": " after the empty context
+            throw InputError(file_name_ + ", " + std::string(record) + ", line " +
+                             std::to_string(line + 1) + ", value " + std::to_string(k + 1) + " (" +
+                             items[k].name + ")" + e.what());
         }
         ++k;
         col = end;

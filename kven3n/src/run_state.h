@@ -139,6 +139,11 @@ struct alignas(32) GridPoint {
 struct HotTables {
     Array2<GridPoint, kMaxLayers, kGrid> grid;
     Array1<float, 1, kMaxLayers> PMAXC; // 0.5*A(L)*sqrt(1 - THETA2**2)
+    // The grid index of an energy is IE = truncation of (E/E0KEV + 0.5), a non-decreasing
+    // function of E. EDGE(k) is the smallest energy whose index is k or more, so that IE is found
+    // exactly from a cheap first guess E*RE0KEV and one comparison with the edges.
+    Array1<float, 0, kGrid + 1> EDGE;
+    float RE0KEV = 0; // 1/E0KEV, only for the first guess
 };
 
 // The whole state of one run.

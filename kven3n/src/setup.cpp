@@ -9,7 +9,10 @@
 #include "special_functions.h"
 #include "trajectory.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace kven3n {
@@ -144,9 +147,31 @@ void check_tables(const Main& m) {
     }
 }
 
+// The smallest non-negative float E with grid_index(E) >= k (bisection over the ordered bit
+// patterns of the non-negative floats; grid_index is non-decreasing in E).
+float grid_edge(float E0KEV, int k) {
+    // 2000*E0KEV has an index near 2000, above every k asked for (k <= 1001), and keeps the
+    // conversion to an integer in range.
+    std::uint32_t lo = 0, hi = std::bit_cast<std::uint32_t>(2000.0f * E0KEV);
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (grid_index(std::bit_cast<float>(mid), E0KEV) >= k) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return std::bit_cast<float>(lo);
+}
+
 // Copies for the history loop (see HotTables).
 void build_hot_tables(RunState& s) {
     Main& m = s.main;
+    s.hot.EDGE(0) = -std::numeric_limits<float>::infinity();
+    for (int k = 1; k <= kGrid + 1; ++k) {
+        s.hot.EDGE(k) = grid_edge(m.E0KEV, k);
+    }
+    s.hot.RE0KEV = 1.0f / m.E0KEV;
     const float root = std::sqrt(1.0f - m.THETA2 * m.THETA2);
     const float TEN_E0KEV = 10.0f * m.E0KEV;
     for (int L = 1; L <= m.L; ++L) {

@@ -53,7 +53,6 @@ HistoryEnd run_history(RunState& s) {
     Main& m = s.main;
     Random2& rnd = s.random2;
     const HotTables& hot = s.hot;
-    const float E0KEV = m.E0KEV;
     const float EF = m.EF;
     const float THETA2 = m.THETA2;
     const float XXL1 = m.XX(m.L + 1);
@@ -100,7 +99,7 @@ HistoryEnd run_history(RunState& s) {
         };
 
         for (;;) { // sub-step
-            const int IE = trunc_int(E / E0KEV + 0.5f);
+            const int IE = grid_index_fast(E, hot); // = grid_index(E, E0KEV)
             const GridPoint& g = hot.grid(LL, IE);
             const float SEE = g.SE;
             float DZLS = g.DZ; // 10*E0KEV/SEE

@@ -92,6 +92,22 @@ inline Direction rotate(Direction d, float PSI, float PHI) {
     return n;
 }
 
+// Grid point nearest to the energy E (eV): truncation of E/E0KEV + 0.5 (the grid step in eV
+// equals E0KEV).
+inline int grid_index(float E, float E0KEV) { return trunc_int(E / E0KEV + 0.5f); }
+
+// The same index without the division: a first guess from the reciprocal, corrected by one
+// comparison with the exact edges of the index (see HotTables::EDGE). Valid for EF <= E <= E0.
+inline int grid_index_fast(float E, const HotTables& hot) {
+    int IE = trunc_int(E * hot.RE0KEV + 0.5f);
+    if (E < hot.EDGE(IE)) {
+        --IE;
+    } else if (E >= hot.EDGE(IE + 1)) {
+        ++IE;
+    }
+    return IE;
+}
+
 // Energy class of an exit energy: truncation of 100*E/E0 + 1 (class 101 holds E0 itself).
 inline int energy_class(float E, float E0) {
     return std::clamp(trunc_int(100.0f * E / E0 + 1.0f), 1, 101);

@@ -130,3 +130,34 @@ TEST(History, ExitedParticlesAreCountedOnce) {
 
 } // namespace
 } // namespace kven3n
+
+namespace kven3n {
+namespace {
+
+// The division-free grid look-up of the history loop must give the index of the formula,
+// truncation of E/E0KEV + 0.5, for every energy a history can hold: checked at and next to
+// every edge and on a dense sample, for several initial energies.
+TEST(GridIndex, FastLookUpEqualsTheFormula) {
+    for (const char* e0 : {"5", "2", "0.7", "123.456", "3.3"}) {
+        auto s = test::built_state(std::string(e0) + " 0 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+        const Main& m = s->main;
+        const HotTables& hot = s->hot;
+        for (int k = 1; k <= kGrid; ++k) {
+            const float edge = hot.EDGE(k);
+            for (float E : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 1e30f)}) {
+                if (E < m.EF || E > m.E0) continue;
+                ASSERT_EQ(grid_index_fast(E, hot), grid_index(E, m.E0KEV)) << e0 << " " << E;
+            }
+            EXPECT_GE(grid_index(edge, m.E0KEV), k);
+            EXPECT_LT(grid_index(std::nextafter(edge, 0.0f), m.E0KEV), k);
+        }
+        for (float E = m.EF; E <= m.E0; E = std::nextafter(E, 1e30f) + (E * 1e-4f)) {
+            ASSERT_EQ(grid_index_fast(E, hot), grid_index(E, m.E0KEV)) << e0 << " " << E;
+        }
+        ASSERT_EQ(grid_index_fast(m.E0, hot), grid_index(m.E0, m.E0KEV));
+        ASSERT_EQ(grid_index_fast(m.EF, hot), grid_index(m.EF, m.E0KEV));
+    }
+}
+
+} // namespace
+} // namespace kven3n
