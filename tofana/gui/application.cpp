@@ -74,7 +74,6 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text
 }
 
 int runScript(const std::string& scriptPath, Workbench& wb) {
-    qInstallMessageHandler(quietQtNotes);
     std::ifstream file;
     if (scriptPath != "-") {
         file.open(scriptPath, std::ios::binary);
@@ -108,6 +107,8 @@ int runTofana(int argc, char** argv) {
         (args.help ? std::cout : std::cerr) << USAGE;
         return args.help ? 0 : 2;
     }
+    if (args.script)
+        qInstallMessageHandler(quietQtNotes);
     if (args.script && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

@@ -20,7 +20,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,7 +41,34 @@ std::vector<std::string> toPaths(const QStringList& list) {
 }
 
 // Dark series colours get white list text so that every name stays readable.
-QColor textColourOn(const QColor& background) { return background.lightness() < 110 ? Qt::white : Qt::black; }
+QColor textColourOn(const QColor& background) {
+    const double luma = 0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
+    return luma < 128 ? Qt::white : Qt::black;
+}
+
+// Draws a list item on its series colour: the check box in the normal look, the name beside it.
+class SpectrumItemDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QColor colour = index.data(Qt::BackgroundRole).value<QBrush>().color();
+        painter->fillRect(option.rect, colour);
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        QStyleOptionViewItem box = option;
+        box.rect = QRect(option.rect.left() + 2, option.rect.top(), option.rect.height(), option.rect.height());
+        box.state = QStyle::State_Enabled |
+                    (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        box.palette = QApplication::palette();
+        box.backgroundBrush = QBrush(Qt::white);
+        painter->fillRect(box.rect.adjusted(1, 1, -1, -1), Qt::white);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, option.widget);
+        painter->setPen(textColourOn(colour));
+        const QRect text = option.rect.adjusted(option.rect.height() + 6, 0, 0, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+        if (option.state & QStyle::State_HasFocus)
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+};
 
 const QString SAVE_FILTERS[] = {"Bitmap file (*.bmp)", "Data file (*.dat)", "CSV file (*.csv)", "SVG picture (*.svg)"};
 constexpr SaveType SAVE_TYPES[] = {SaveType::Bitmap, SaveType::Data, SaveType::Csv, SaveType::Svg};
@@ -87,6 +116,7 @@ void TForm1::buildListPanel() {
     CheckListBox1 = new QListWidget(Panel1);
     CheckListBox1->setObjectName("CheckListBox1");
     CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    CheckListBox1->setItemDelegate(new SpectrumItemDelegate(CheckListBox1));
     connect(CheckListBox1, &QListWidget::itemChanged, this, &TForm1::CheckListBox1ClickCheck);
     connect(CheckListBox1, &QListWidget::customContextMenuRequested, this, &TForm1::CheckListBox1MouseDown);
     Gauge1 = new QProgressBar(Panel1);

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,18 +101,21 @@ TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
     saves->addWidget(BitBtn1);
     saves->addWidget(BitBtn2);
     saves->addStretch();
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(input, 0, 0, 2, 1);
-    grid->addWidget(output, 0, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(input);
+    left->addLayout(saves);
+    left->addStretch();
     auto* right = new QVBoxLayout;
+    right->addWidget(output);
     right->addLayout(peak);
     right->addWidget(bGpp);
     right->addWidget(CheckEn);
     right->addWidget(ChBCorrection);
     right->addWidget(CheckCurrent);
     right->addWidget(BTimeax);
-    grid->addLayout(right, 1, 1);
-    grid->addLayout(saves, 2, 0, 1, 2);
+    auto* columns = new QHBoxLayout(this);
+    columns->addLayout(left);
+    columns->addLayout(right);
     showState();
 }
 
