@@ -166,6 +166,12 @@ bool isBlankOrComment(const std::string& line) {
 
 int runScript(std::istream& script, const std::string& scriptName, XpsSession& session, std::ostream& out,
               std::ostream& err) {
+    // Messages go to `err` during the run; the session's own receiver comes back afterwards.
+    struct NotifyScope {
+        XpsSession& session;
+        Notify saved;
+        ~NotifyScope() { session.setNotify(std::move(saved)); }
+    } scope{session, session.notify()};
     session.setNotify([&err](const std::string& text) { err << text << '\n'; });
     const auto commands = commandTable(session, out);
     std::string line;

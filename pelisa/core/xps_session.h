@@ -20,6 +20,7 @@ class XpsSession {
 public:
     // Receives the texts that the window shows in a message box without ending the command.
     void setNotify(Notify notify) { notify_ = std::move(notify); }
+    const Notify& notify() const { return notify_; }
 
     // Reads the files as one series. On success every earlier section, pick, smoothing
     // and shift is replaced; on an error (XpsError) nothing already loaded changes.
