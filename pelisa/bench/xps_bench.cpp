@@ -31,7 +31,8 @@ const std::vector<std::string>& seriesFiles() {
             for (int s = 0; s < SECTIONS; ++s) {
                 file << " " << 1200 - 100 * s << " " << 1100.1 - 100 * s << " -0.1\r\nregion\r\n";
                 for (int i = 0; i < POINTS; ++i)
-                    file << 100 + std::lround(5000 * std::exp(-(i - centre) * (i - centre) / 200.0)) << "\r\n";
+                    file << 100 + std::lround(5000 * std::exp(-(i - centre) * (i - centre) / 200.0))
+                         << "\r\n";
             }
         }
         return out;

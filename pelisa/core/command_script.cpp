@@ -89,8 +89,9 @@ void printSections(const XpsSession& s, std::ostream& out) {
     for (int n = 0; n < s.xps().Count(); ++n) {
         const TXPSdata& d = s.xps().Items[n];
         out << n + 1 << '\t' << formatG(d.EnergyFirst, 6) << '\t' << formatG(d.EnergyLast, 6) << '\t'
-            << formatG(d.EnergyStep, 6) << '\t' << d.Width << '\t' << d.Rows << '\t' << d.Lowest << '\t' << d.Highest
-            << '\t' << d.PeakColumn << '\t' << d.HalfWidth << '\t' << (d.DisplaysSmoothed ? "yes" : "no") << '\n';
+            << formatG(d.EnergyStep, 6) << '\t' << d.Width << '\t' << d.Rows << '\t' << d.Lowest << '\t'
+            << d.Highest << '\t' << d.PeakColumn << '\t' << d.HalfWidth << '\t'
+            << (d.DisplaysSmoothed ? "yes" : "no") << '\n';
     }
 }
 
@@ -98,13 +99,15 @@ void printShifts(const XpsSession& s, std::ostream& out) {
     const TXPSdata& d = s.section();
     out << "row\tshift\tremainder\n";
     for (std::size_t r = 0; r < d.Shifts.size(); ++r)
-        out << r << '\t' << d.Shifts[r] << '\t' << formatG(r < d.Remainders.size() ? d.Remainders[r] : 0, 6) << '\n';
+        out << r << '\t' << d.Shifts[r] << '\t' << formatG(r < d.Remainders.size() ? d.Remainders[r] : 0, 6)
+            << '\n';
 }
 
 void printRow(const XpsSession& s, int row, std::ostream& out) {
     const TXPSdata& d = s.section();
     if (row < 0 || row >= d.Rows)
-        throw XpsError("There is no row " + std::to_string(row) + " (0 to " + std::to_string(d.Rows - 1) + ")");
+        throw XpsError("There is no row " + std::to_string(row) + " (0 to " + std::to_string(d.Rows - 1) +
+                       ")");
     const auto& values = d.Displayed()[row];
     for (int i = 0; i < d.Width; ++i)
         out << (i ? " " : "") << values[i];
@@ -139,21 +142,24 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
         {"smooth", {"smooth on|off", 1, 1, [&s](const Args& a) { s.setSmooth(onOff(a[0])); }}},
         {"square-size", {"square-size N", 1, 1, [&s](const Args& a) { s.setSquareSize(toInt(a[0])); }}},
         {"all", {"all on|off", 1, 1, [&s](const Args& a) { s.setAll(onOff(a[0])); }}},
-        {"method", {"method maximum|stationary-point|least-squares", 1, 1,
-                    [&s](const Args& a) { s.setMethod(methodNamed(a[0])); }}},
-        {"pick", {"pick PEAK-COLUMN EDGE-COLUMN", 2, 2,
-                  [&s](const Args& a) {
-                      const int peak = toInt(a[0]), edge = toInt(a[1]);
-                      s.pickColumn(peak);
-                      s.pickColumn(edge);
-                  }}},
+        {"method",
+         {"method maximum|stationary-point|least-squares", 1, 1,
+          [&s](const Args& a) { s.setMethod(methodNamed(a[0])); }}},
+        {"pick",
+         {"pick PEAK-COLUMN EDGE-COLUMN", 2, 2,
+          [&s](const Args& a) {
+              const int peak = toInt(a[0]), edge = toInt(a[1]);
+              s.pickColumn(peak);
+              s.pickColumn(edge);
+          }}},
         {"straight", {"straight", 0, 0, [&s](const Args&) { s.straight(); }}},
         {"mark-row", {"mark-row ROW", 1, 1, [&s](const Args& a) { s.markRow(toInt(a[0])); }}},
         {"save-text", {"save-text", 0, 0, [&s](const Args&) { s.saveTextFiles(); }}},
         {"save-unifit", {"save-unifit", 0, 0, [&s](const Args&) { s.saveUnifit(); }}},
         {"save-bitmap", {"save-bitmap", 0, 0, [&s](const Args&) { s.saveBitmap(); }}},
-        {"print", {"print sections | print shifts | print row ROW", 1, 2,
-                   [&s, &out](const Args& a) { print(s, a, out); }}},
+        {"print",
+         {"print sections | print shifts | print row ROW", 1, 2,
+          [&s, &out](const Args& a) { print(s, a, out); }}},
     };
 }
 

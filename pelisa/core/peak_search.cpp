@@ -53,8 +53,8 @@ double leastSquaresPeak(const std::vector<std::int32_t>& row, int lo, int hi, in
     long double b[3]{};
     for (int t = lo; t < hi; ++t) {
         if (row[t] <= 0)
-            throw XpsError("Least squares: row " + std::to_string(rowIndex) + " holds " + std::to_string(row[t]) +
-                           " at column " + std::to_string(t) +
+            throw XpsError("Least squares: row " + std::to_string(rowIndex) + " holds " +
+                           std::to_string(row[t]) + " at column " + std::to_string(t) +
                            "; every value in the peak window must be above 0. No row was shifted.");
         const std::int64_t power[5] = {1, t, std::int64_t{t} * t, std::int64_t{t} * t * t,
                                        std::int64_t{t} * t * t * t};
@@ -100,7 +100,8 @@ PeakSearchResult searchPeaks(const TXPSdata& section, PeakMethod method, const N
             result.Remainders[r] = xs - std::trunc(xs);
             result.Shifts[r] = static_cast<std::int32_t>(section.PeakColumn - truncate(xs));
         } else if (hi - lo >= 2) {
-            int j = method == PeakMethod::Maximum ? findMaximum(rows[r], lo, hi) : findStationaryPoint(rows[r], lo, hi);
+            int j = method == PeakMethod::Maximum ? findMaximum(rows[r], lo, hi)
+                                                  : findStationaryPoint(rows[r], lo, hi);
             result.Shifts[r] = section.PeakColumn - j;
         }
         c = section.PeakColumn - result.Shifts[r];

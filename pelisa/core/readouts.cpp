@@ -9,7 +9,9 @@ namespace pelisa {
 
 namespace {
 
-int clampIndex(std::int64_t i, int count) { return static_cast<int>(std::clamp<std::int64_t>(i, 0, std::max(count - 1, 0))); }
+int clampIndex(std::int64_t i, int count) {
+    return static_cast<int>(std::clamp<std::int64_t>(i, 0, std::max(count - 1, 0)));
+}
 
 } // namespace
 
@@ -17,11 +19,17 @@ int pickColumnAt(double x, int w, int width) {
     return clampIndex(nint(x / (static_cast<double>(w) / width)), width);
 }
 
-int markRowAt(double y, int h, int rows) { return clampIndex(nint(y / (static_cast<double>(h) / rows)), rows); }
+int markRowAt(double y, int h, int rows) {
+    return clampIndex(nint(y / (static_cast<double>(h) / rows)), rows);
+}
 
-int readoutRowAt(double y, int h, int rows) { return clampIndex(truncate(y * rows / h), rows); }
+int readoutRowAt(double y, int h, int rows) {
+    return clampIndex(truncate(y * rows / h), rows);
+}
 
-int readoutColumnAt(double x, int w, int width) { return clampIndex(truncate(x * width / w), width); }
+int readoutColumnAt(double x, int w, int width) {
+    return clampIndex(truncate(x * width / w), width);
+}
 
 std::string imageEnergyText(const TXPSdata& s, double x, int w) {
     return "Binding energy = " + formatG(s.EnergyFirst - (s.EnergyFirst - s.EnergyLast) * x / w, 6) + " eV";
@@ -46,12 +54,15 @@ std::optional<ChartReadout> chartReadout(const TXPSdata& s, double v, const std:
     if (point >= rowValues.size())
         return std::nullopt;
     ChartReadout out;
-    out.energy = "Binding energy = " + formatG(s.EnergyFirst - v / (s.Width - 1) * (s.EnergyFirst - s.EnergyLast), 6) + " eV";
+    out.energy =
+        "Binding energy = " + formatG(s.EnergyFirst - v / (s.Width - 1) * (s.EnergyFirst - s.EnergyLast), 6) +
+        " eV";
     out.intensity = "Intensity = " + std::to_string(truncate(rowValues[point]));
     return out;
 }
 
-std::optional<std::string> energyKeyMessage(const std::string& text, int cursor, char key, char decimalSeparator) {
+std::optional<std::string> energyKeyMessage(const std::string& text, int cursor, char key,
+                                            char decimalSeparator) {
     const bool digit = key >= '0' && key <= '9';
     if (key == '\b' || digit)
         return std::nullopt;

@@ -29,10 +29,12 @@ struct ChartReadout {
     std::string intensity; // "Intensity = ..."
 };
 // Read-out for the chart x value v over a row of the section; nothing outside 0 <= v < Width-1.
-std::optional<ChartReadout> chartReadout(const TXPSdata& section, double v, const std::vector<double>& rowValues);
+std::optional<ChartReadout> chartReadout(const TXPSdata& section, double v,
+                                         const std::vector<double>& rowValues);
 
 // Key filter of "EMin" and "Emax": the message for a refused key, or nothing when the
 // key may go in. `cursor` is the position where the key would be inserted.
-std::optional<std::string> energyKeyMessage(const std::string& text, int cursor, char key, char decimalSeparator = '.');
+std::optional<std::string> energyKeyMessage(const std::string& text, int cursor, char key,
+                                            char decimalSeparator = '.');
 
 } // namespace pelisa

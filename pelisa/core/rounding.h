@@ -16,8 +16,12 @@ inline std::int64_t nint(double x) {
     return static_cast<std::int64_t>(r);
 }
 
-inline std::int64_t truncate(double x) { return static_cast<std::int64_t>(std::trunc(x)); }
+inline std::int64_t truncate(double x) {
+    return static_cast<std::int64_t>(std::trunc(x));
+}
 
-inline std::int64_t divTrunc(std::int64_t a, std::int64_t b) { return a / b; }
+inline std::int64_t divTrunc(std::int64_t a, std::int64_t b) {
+    return a / b;
+}
 
 } // namespace pelisa

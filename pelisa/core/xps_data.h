@@ -10,7 +10,7 @@
 
 namespace pelisa {
 
-using Tpole = tabulo::TsDynpole;         // rows of int32 intensities
+using Tpole = tabulo::TsDynpole;          // rows of int32 intensities
 using Tposun = std::vector<std::int32_t>; // per-row whole-column shifts
 using Tzbytekposunu = std::vector<float>; // per-row fractional shifts
 
@@ -28,7 +28,7 @@ struct TXPSdata {
     Tposun Shifts;
     Tzbytekposunu Remainders;
     Tpole Raw;
-    Tpole Smoothed;               // empty until the first smoothing
+    Tpole Smoothed;                // empty until the first smoothing
     bool DisplaysSmoothed = false; // which rows are drawn, searched and exported
 
     const Tpole& Displayed() const { return DisplaysSmoothed ? Smoothed : Raw; }

@@ -6,7 +6,7 @@ namespace pelisa {
 
 // A failure that ends the current command; what() is the text shown to the user.
 class XpsError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -13,7 +13,9 @@ namespace {
     throw XpsError("File " + path + ", line " + std::to_string(lineIndex + 1) + ": " + text);
 }
 
-bool startsWithBlank(const std::string& line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+bool startsWithBlank(const std::string& line) {
+    return !line.empty() && (line[0] == ' ' || line[0] == '\t');
+}
 
 std::vector<std::string> blankSeparatedWords(const std::string& line) {
     std::vector<std::string> words;
@@ -88,8 +90,9 @@ void readSdpFile(TXPS& xps, std::size_t f, std::size_t fileCount, const std::str
         if (f == 0)
             section.Width = count;
         else if (count != section.Width)
-            throw XpsError("File " + path + ": section " + std::to_string(s + 1) + " holds " + std::to_string(count) +
-                           " values, the first file holds " + std::to_string(section.Width));
+            throw XpsError("File " + path + ": section " + std::to_string(s + 1) + " holds " +
+                           std::to_string(count) + " values, the first file holds " +
+                           std::to_string(section.Width));
         ++s;
     }
     if (s == 0)

@@ -34,6 +34,7 @@ void XpsSession::open(const std::vector<std::string>& paths, InputFormat format)
     pickPhase_ = false;
     straightEnabled_ = false;
     smoothDown_ = false;
+    chartRow_ = -1;
     squareMax_ = std::max(SQUARE_MIN, xps_.Items.back().Width / 2);
     square_ = std::clamp(square_, SQUARE_MIN, squareMax_);
     showSection(1);
@@ -42,7 +43,8 @@ void XpsSession::open(const std::vector<std::string>& paths, InputFormat format)
 void XpsSession::showSection(int n) {
     requireLoaded();
     if (n < 1 || n > xps_.Count())
-        throw XpsError("There is no section " + std::to_string(n) + " (1 to " + std::to_string(xps_.Count()) + ")");
+        throw XpsError("There is no section " + std::to_string(n) + " (1 to " + std::to_string(xps_.Count()) +
+                       ")");
     currentSection_ = n;
     shown_ = current().Picture;
 }
@@ -71,8 +73,8 @@ void XpsSession::setSmooth(bool down) {
 void XpsSession::setSquareSize(int n) {
     const int maximum = loaded() ? squareMax_ : SQUARE_DEFAULT;
     if (n < SQUARE_MIN || n > maximum)
-        throw XpsError("The moving average square size must lie between " + std::to_string(SQUARE_MIN) + " and " +
-                       std::to_string(maximum));
+        throw XpsError("The moving average square size must lie between " + std::to_string(SQUARE_MIN) +
+                       " and " + std::to_string(maximum));
     square_ = n;
     if (loaded() && smoothDown_) {
         TXPSdata& section = current();
@@ -125,7 +127,11 @@ void XpsSession::straight() {
 
 void XpsSession::markRow(int row) {
     requireLoaded();
+    if (row < 0 || row >= section().Rows)
+        throw XpsError("There is no row " + std::to_string(row) + " (0 to " +
+                       std::to_string(section().Rows - 1) + ")");
     shown_.drawHorizontalLine(row, RED);
+    chartRow_ = row;
 }
 
 void XpsSession::saveTextFiles() {

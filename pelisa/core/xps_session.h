@@ -17,7 +17,7 @@ constexpr int SQUARE_DEFAULT = 10;
 constexpr const char* METHOD_NAMES[] = {"Maximum", "Stationary point", "Least squares"};
 
 class XpsSession {
-public:
+  public:
     // Receives the texts that the window shows in a message box without ending the command.
     void setNotify(Notify notify) { notify_ = std::move(notify); }
     const Notify& notify() const { return notify_; }
@@ -53,8 +53,12 @@ public:
     bool straightEnabled() const { return straightEnabled_; }
     void straight();
 
-    // Red line across the shown image at `row` (right mouse button on the image).
+    // Red line across the shown image at `row` (right mouse button on the image); the
+    // row also becomes the one shown in the row chart.
     void markRow(int row);
+    // Row shown in the row chart, -1 for none.
+    void setChartRow(int row) { chartRow_ = row; }
+    int chartRow() const { return chartRow_; }
     // The picture shown: the current section's picture with the pick lines and row marks.
     const Image24& shownImage() const { return shown_; }
 
@@ -63,7 +67,7 @@ public:
     void saveUnifit();
     void saveBitmap();
 
-private:
+  private:
     TXPSdata& current() { return xps_.Items[currentSection_ - 1]; }
     void requireLoaded() const;
     void smoothSection(TXPSdata& section);
@@ -81,6 +85,7 @@ private:
     bool all_ = false;
     PeakMethod method_ = PeakMethod::LeastSquares;
     Image24 shown_;
+    int chartRow_ = -1;
     Notify notify_;
 };
 

@@ -20,7 +20,9 @@ QcpRowChart::QcpRowChart(QWidget* parent) : plot_(new QCustomPlot(parent)) {
     });
 }
 
-QWidget* QcpRowChart::widget() { return plot_; }
+QWidget* QcpRowChart::widget() {
+    return plot_;
+}
 
 void QcpRowChart::clear() {
     values_.clear();
@@ -40,6 +42,8 @@ void QcpRowChart::showRow(const std::vector<double>& values) {
     plot_->replot();
 }
 
-double QcpRowChart::xAtPixel(double px) const { return plot_->xAxis->pixelToCoord(px); }
+double QcpRowChart::xAtPixel(double px) const {
+    return plot_->xAxis->pixelToCoord(px);
+}
 
 } // namespace pelisa

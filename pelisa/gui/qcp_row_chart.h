@@ -8,7 +8,7 @@ namespace pelisa {
 
 // RowChart drawn by QCustomPlot: no axes, title or legend, one red line.
 class QcpRowChart : public RowChart {
-public:
+  public:
     explicit QcpRowChart(QWidget* parent = nullptr);
     QWidget* widget() override;
     void clear() override;
@@ -16,7 +16,7 @@ public:
     const std::vector<double>& values() const override { return values_; }
     double xAtPixel(double px) const override;
 
-private:
+  private:
     QCustomPlot* plot_;
     std::vector<double> values_;
 };

@@ -10,7 +10,7 @@ class QWidget;
 namespace pelisa {
 
 class RowChart {
-public:
+  public:
     virtual ~RowChart() = default;
     virtual QWidget* widget() = 0;
     virtual void clear() = 0;

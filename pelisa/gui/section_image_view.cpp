@@ -22,7 +22,9 @@ void SectionImageView::paintEvent(QPaintEvent*) {
         p.drawImage(rect(), image_);
 }
 
-void SectionImageView::mouseMoveEvent(QMouseEvent* e) { emit mouseMoved(e->position()); }
+void SectionImageView::mouseMoveEvent(QMouseEvent* e) {
+    emit mouseMoved(e->position());
+}
 
 void SectionImageView::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {

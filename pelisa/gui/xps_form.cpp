@@ -44,14 +44,18 @@ void showMessage(QWidget* parent, const QString& text) {
 QImage toQImage(const Image24& image) {
     if (image.empty())
         return {};
-    return QImage(image.pixels.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888).copy();
+    return QImage(image.pixels.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888)
+        .copy();
 }
 
-QString g6(double x) { return QString::fromStdString(formatG(x, 6)); }
+QString g6(double x) {
+    return QString::fromStdString(formatG(x, 6));
+}
 
 } // namespace
 
-TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, MessageBox messageBox, QWidget* parent)
+TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, MessageBox messageBox,
+                   QWidget* parent)
     : QMainWindow(parent), chart_(chart ? std::move(chart) : std::make_unique<QcpRowChart>()),
       openDialog_(openDialog ? std::move(openDialog) : askForFiles),
       messageBox_(messageBox ? std::move(messageBox) : showMessage) {
@@ -59,7 +63,7 @@ TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, Messa
     setWindowTitle("XPS processing tool");
     session_.setNotify([this](const std::string& text) { say(QString::fromStdString(text)); });
     buildControls();
-    resize(640, 420);
+    resize(760, 560);
 }
 
 TXPSForm::~TXPSForm() = default;
@@ -171,7 +175,9 @@ void TXPSForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
-void TXPSForm::say(const QString& text) { messageBox_(this, text); }
+void TXPSForm::say(const QString& text) {
+    messageBox_(this, text);
+}
 
 void TXPSForm::command(const std::function<void()>& run) {
     try {
@@ -181,7 +187,19 @@ void TXPSForm::command(const std::function<void()>& run) {
     }
 }
 
-void TXPSForm::showImage() { Image1->setImage(toQImage(session_.shownImage())); }
+void TXPSForm::showChartRow() {
+    const int row = session_.chartRow();
+    const TXPSdata& s = session_.section();
+    chart_->clear();
+    if (row < 0 || row >= s.Rows)
+        return;
+    const auto& values = s.Displayed()[row];
+    chart_->showRow(std::vector<double>(values.begin(), values.begin() + s.Width));
+}
+
+void TXPSForm::showImage() {
+    Image1->setImage(toQImage(session_.shownImage()));
+}
 
 void TXPSForm::syncFromSession() {
     syncing_ = true;
@@ -208,6 +226,7 @@ void TXPSForm::syncFromSession() {
         Emax->setText(g6(session_.section().EnergyFirst));
         Image1->setMinimumHeight(PIXELS_PER_ROW * session_.xps().Items[0].Rows);
         showImage();
+        showChartRow();
     }
     syncing_ = false;
 }
@@ -292,9 +311,8 @@ void TXPSForm::Image1MouseMove(QPointF position) {
     if (Image1->rightButtonHeld()) {
         const int row = readoutRowAt(position.y(), h, s.Rows);
         StatusPanel[2]->setText(QString::fromStdString(rowFileText(session_.files(), row)));
-        const auto& values = s.Displayed()[row];
-        chart_->clear();
-        chart_->showRow(std::vector<double>(values.begin(), values.begin() + s.Width));
+        session_.setChartRow(row);
+        showChartRow();
     }
 }
 
@@ -331,7 +349,8 @@ bool TXPSForm::eventFilter(QObject* watched, QEvent* event) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text.size() != 1 || (!text[0].isPrint() && text[0] != '\b'))
         return false; // cursor and editing keys other than characters pass
-    const auto message = energyKeyMessage(edit->text().toStdString(), edit->cursorPosition(), text[0].toLatin1());
+    const auto message =
+        energyKeyMessage(edit->text().toStdString(), edit->cursorPosition(), text[0].toLatin1());
     if (!message)
         return false;
     say(QString::fromStdString(*message));

@@ -28,7 +28,7 @@ struct OpenChoice {
 
 class TXPSForm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     using OpenDialog = std::function<OpenChoice(QWidget* parent)>;
     using MessageBox = std::function<void(QWidget* parent, const QString& text)>;
 
@@ -78,13 +78,14 @@ public:
     RowChart& Chart1() { return *chart_; }
     QLabel* StatusPanel[3];
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void showImage();
+    void showChartRow();
     void say(const QString& text);
     // Runs one command; a failure is shown in a message box and ends the command.
     void command(const std::function<void()>& run);

@@ -17,10 +17,20 @@ TEST(FormatG, GeneralFormatWithPointAndNoTrailingZeros) {
         int p;
         const char* text;
     } cases[] = {
-        {1200, 5, "1200"},       {1180, 5, "1180"},         {1199.9, 6, "1199.9"},    {1199.8000000000002, 6, "1199.8"},
-        {0.1 + 0.2, 6, "0.3"},   {123456, 6, "123456"},     {1234567, 6, "1.23457e+06"}, {-0.1, 6, "-0.1"},
-        {1e-5, 6, "1e-05"},      {0.0001, 6, "0.0001"},     {-0.0, 6, "0"},           {289.85, 5, "289.85"},
-        {1199.96, 5, "1200"},    {1024, 6, "1024"},
+        {1200, 5, "1200"},
+        {1180, 5, "1180"},
+        {1199.9, 6, "1199.9"},
+        {1199.8000000000002, 6, "1199.8"},
+        {0.1 + 0.2, 6, "0.3"},
+        {123456, 6, "123456"},
+        {1234567, 6, "1.23457e+06"},
+        {-0.1, 6, "-0.1"},
+        {1e-5, 6, "1e-05"},
+        {0.0001, 6, "0.0001"},
+        {-0.0, 6, "0"},
+        {289.85, 5, "289.85"},
+        {1199.96, 5, "1200"},
+        {1024, 6, "1024"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatG(c.x, c.p), c.text) << c.x;
@@ -36,7 +46,7 @@ TEST(Paths, BothSeparatorsSplitFolders) {
 }
 
 class Exports : public testing::Test {
-protected:
+  protected:
     // Two files of one section: 1200 eV down to 1180 eV in steps of -0.1 (four values each).
     void SetUp() override {
         for (const char* name : {"first.1", "second.1"}) {

@@ -72,7 +72,7 @@ TEST(Rendering, AllEqualValuesGiveUniformGreyAndBandHalvesGreen) {
     findLowestHighest(s);
     RenderSection(s, s.Raw);
     EXPECT_EQ(s.Picture.at(0, 0), (Rgb{0, 0, 0}));
-    EXPECT_EQ(s.Picture.at(1, 0), (Rgb{1, 0, 1}));    // band 1..2: green a div 2
+    EXPECT_EQ(s.Picture.at(1, 0), (Rgb{1, 0, 1})); // band 1..2: green a div 2
     EXPECT_EQ(s.Picture.at(2, 0), (Rgb{2, 1, 2}));
     EXPECT_EQ(s.Picture.at(3, 0), (Rgb{255, 255, 255})); // outside the band
 }
@@ -116,13 +116,17 @@ TEST_P(RejectsBadInput, NamesFileAndLineAndKeepsWhatWasLoaded) {
 }
 
 const BadInput BAD_INPUTS[] = {
-    {{"two_sections_a.1", "data_line_not_integer.1"}, InputFormat::Sdp, ", line 5: '2l' is not a valid integer value"},
+    {{"two_sections_a.1", "data_line_not_integer.1"},
+     InputFormat::Sdp,
+     ", line 5: '2l' is not a valid integer value"},
     {{"empty_header_line.1"}, InputFormat::Sdp, ", line 2: empty line where a section header is expected"},
     {{"short_header.1"},
      InputFormat::Sdp,
      ", line 2: a section header needs three numbers (first energy, last energy, energy step)"},
     {{"two_sections_a.1", "one_section.1"}, InputFormat::Sdp, " holds 1 sections, the first file holds 2"},
-    {{"two_sections_a.1", "fewer_values.1"}, InputFormat::Sdp, ": section 1 holds 4 values, the first file holds 5"},
+    {{"two_sections_a.1", "fewer_values.1"},
+     InputFormat::Sdp,
+     ": section 1 holds 4 values, the first file holds 5"},
     {{"short_row.csv"}, InputFormat::Csv, ": row 2 holds 2 values, the first row holds 3"},
     {{"two_sections_a.1"}, InputFormat::Csv, ", line 1: 'spectrum a' is not a valid integer value"},
 };

@@ -3,8 +3,8 @@
 #include "peak_search.h"
 #include "rounding.h"
 #include "test_support.h"
-#include "xps_export.h"
 #include "xps_error.h"
+#include "xps_export.h"
 #include "xps_session.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using namespace pelisa;
 namespace {
 
 TEST(Rounding, NintHalvesToEvenTruncateTowardZero) {
-    const std::pair<double, std::int64_t> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
+    const std::pair<double, std::int64_t> cases[] = {{0.5, 0},   {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
                                                      {-2.5, -2}, {2.4, 2}, {2.6, 3}, {-2.6, -3}};
     for (auto [x, expected] : cases)
         EXPECT_EQ(nint(x), expected) << x;
@@ -37,7 +37,8 @@ TEST(MovingAverage, SumsOnlyValuesInsideTheRowAndTruncates) {
 std::vector<std::int32_t> gaussianRow(int width, double centre) {
     std::vector<std::int32_t> row(width);
     for (int t = 0; t < width; ++t)
-        row[t] = 1 + static_cast<std::int32_t>(std::lround(1e6 * std::exp(-(t - centre) * (t - centre) / 8.0)));
+        row[t] =
+            1 + static_cast<std::int32_t>(std::lround(1e6 * std::exp(-(t - centre) * (t - centre) / 8.0)));
     return row;
 }
 
@@ -79,7 +80,8 @@ TEST_P(ThreeRowAlignment, ShiftsZeroMinusTwoOneAndPeaksStandAtColumn52) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ThreeRowAlignment,
-                         testing::Values(PeakMethod::Maximum, PeakMethod::StationaryPoint, PeakMethod::LeastSquares));
+                         testing::Values(PeakMethod::Maximum, PeakMethod::StationaryPoint,
+                                         PeakMethod::LeastSquares));
 
 TEST(PeakSearch, MaximumTakesTheLeftOfEqualHighs) {
     TXPSdata s;
@@ -144,8 +146,9 @@ TEST(LeastSquares, ValueZeroOrFlatWindowIsAnErrorNamingTheRow) {
         leastSquaresPeak(row, 2, 6, 3);
         FAIL();
     } catch (const XpsError& e) {
-        EXPECT_EQ(std::string(e.what()), "Least squares: row 3 holds 0 at column 4; every value in the peak window "
-                                         "must be above 0. No row was shifted.");
+        EXPECT_EQ(std::string(e.what()),
+                  "Least squares: row 3 holds 0 at column 4; every value in the peak window "
+                  "must be above 0. No row was shifted.");
     }
     EXPECT_THROW(leastSquaresPeak(std::vector<std::int32_t>(10, 5), 2, 6, 0), XpsError); // flat
     EXPECT_THROW(leastSquaresPeak(std::vector<std::int32_t>(10, 5), 2, 4, 0), XpsError); // two columns
@@ -177,7 +180,7 @@ TEST(Alignment, ShiftRowsPadsWithZeros) {
 
 // Session-level straight: "All" converts by energy step; errors change nothing.
 class SessionStraight : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TXPS xps;
         xps.Items.push_back(threeRowSection());
@@ -195,8 +198,8 @@ protected:
 std::string sdpText(const TXPS& xps, int row) {
     std::string text = "title\n";
     for (const TXPSdata& s : xps.Items) {
-        text += " " + formatG(s.EnergyFirst, 6) + " " + formatG(s.EnergyLast, 6) + " " + formatG(s.EnergyStep, 6) +
-                "\nregion\n";
+        text += " " + formatG(s.EnergyFirst, 6) + " " + formatG(s.EnergyLast, 6) + " " +
+                formatG(s.EnergyStep, 6) + "\nregion\n";
         for (std::int32_t v : s.Raw[row])
             text += std::to_string(v) + "\n";
     }
@@ -248,8 +251,9 @@ TEST_F(SessionStraight, ZeroEnergyStepStopsWithoutShiftingAnyRow) {
         session.straight();
         FAIL();
     } catch (const XpsError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Section 2 has an energy step of 0: the shifts cannot be converted to it. No row was shifted.");
+        EXPECT_EQ(
+            std::string(e.what()),
+            "Section 2 has an energy step of 0: the shifts cannot be converted to it. No row was shifted.");
     }
     EXPECT_EQ(session.xps().Items[0].Raw, before.Items[0].Raw);
     EXPECT_EQ(session.xps().Items[0].Width, 100);

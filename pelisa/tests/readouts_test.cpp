@@ -50,10 +50,10 @@ TEST(ImageReadouts, EnergyAndIntensityUnderTheMouse) {
     EXPECT_EQ(imageEnergyText(s, 100, 400), "Binding energy = 1195 eV");
     EXPECT_EQ(imageIntensityText(s, 399, 299, 400, 300), "Intensity = 8"); // row trunc(299*2/300)=1, column 3
     EXPECT_EQ(imageIntensityText(s, 150, 10, 400, 300), "Intensity = 2");
-    EXPECT_EQ(pickColumnAt(150, 400, 4), 2);  // nint(1.5) = 2
-    EXPECT_EQ(pickColumnAt(399, 400, 4), 3);  // nint(3.99) = 4 is kept inside the row
-    EXPECT_EQ(markRowAt(75, 300, 2), 0);      // nint(0.5) = 0
-    EXPECT_EQ(markRowAt(225, 300, 2), 1);     // nint(1.5) = 2, kept inside
+    EXPECT_EQ(pickColumnAt(150, 400, 4), 2); // nint(1.5) = 2
+    EXPECT_EQ(pickColumnAt(399, 400, 4), 3); // nint(3.99) = 4 is kept inside the row
+    EXPECT_EQ(markRowAt(75, 300, 2), 0);     // nint(0.5) = 0
+    EXPECT_EQ(markRowAt(225, 300, 2), 1);    // nint(1.5) = 2, kept inside
 }
 
 TEST(ImageReadouts, RowFileNamesOnlyFilesThatExist) {

@@ -30,20 +30,23 @@ TEST(CommandScript, AlignsAndSavesLikeTheWindow) {
     TempFolder folder;
     const std::string a = folder.copy("two_sections_a.1"), b = folder.copy("two_sections_b.1");
     const ScriptRun r = run("# align two spectra\r\n"
-                      "open \"" + a + "\" " + b + "\r\n"
-                      "\r\n"
-                      "   # the peak window\n"
-                      "method maximum\n"
-                      "pick 2 4\n"
-                      "straight\n"
-                      "print shifts\n"
-                      "print row 1\n"
-                      "save-text\n"
-                      "save-unifit\n"
-                      "save-bitmap\n");
+                            "open \"" +
+                            a + "\" " + b +
+                            "\r\n"
+                            "\r\n"
+                            "   # the peak window\n"
+                            "method maximum\n"
+                            "pick 2 4\n"
+                            "straight\n"
+                            "print shifts\n"
+                            "print row 1\n"
+                            "save-text\n"
+                            "save-unifit\n"
+                            "save-bitmap\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "row\tshift\tremainder\n0\t-1\t0\n1\t-1\t0\n11 21 31 41 51 0 0\n");
-    EXPECT_EQ(r.err, std::string(TEXT_SAVED_MESSAGE) + "\n" + UNIFIT_SAVED_MESSAGE + "\n" + BITMAP_SAVED_MESSAGE + "\n");
+    EXPECT_EQ(r.err, std::string(TEXT_SAVED_MESSAGE) + "\n" + UNIFIT_SAVED_MESSAGE + "\n" +
+                         BITMAP_SAVED_MESSAGE + "\n");
     const std::string table = readFile(folder.path() / "XPS0_1200-1199.6.txt");
     EXPECT_NE(table.find("1199.5\t0\t0\r\n1199.4\t0\t0\r\n"), std::string::npos) << table;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS1_1_1.uni") == false);
@@ -52,8 +55,9 @@ TEST(CommandScript, AlignsAndSavesLikeTheWindow) {
 }
 
 TEST(CommandScript, ReadOutsOfSectionsAfterSmoothing) {
-    const ScriptRun r = run("open " + test::dataPath("two_sections_a.1") + "\n"
-                      "all on\nsquare-size 1\nsmooth on\nsection 2\nprint row 0\nprint sections\n");
+    const ScriptRun r = run("open " + test::dataPath("two_sections_a.1") +
+                            "\n"
+                            "all on\nsquare-size 1\nsmooth on\nsection 2\nprint row 0\nprint sections\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "5 6 6\n"
                      "section\tEmax\tEMin\tstep\twidth\trows\tlowest\thighest\tpeak\thalf-width\tsmoothed\n"
@@ -71,7 +75,8 @@ TEST(CommandScript, ErrorsNameScriptLineAndStopTheRun) {
         {"smooth maybe\n", "job.txt:1: 'maybe' is neither on nor off\n"},
         {"save-text\n", "job.txt:1: No spectra loaded\n"},
         {"open \"unterminated\n", "job.txt:1: unterminated quote\n"},
-        {"method cubic\n", "job.txt:1: unknown method 'cubic' (maximum, stationary-point or least-squares)\n"},
+        {"method cubic\n",
+         "job.txt:1: unknown method 'cubic' (maximum, stationary-point or least-squares)\n"},
         {"straight\n", "job.txt:1: No spectra loaded\n"},
     };
     for (const auto& c : cases) {
@@ -95,7 +100,9 @@ TEST(CommandScript, LoadErrorNamesDataFileAndKeepsEarlierData) {
 TEST(CommandScript, StraightNeedsACompletePick) {
     const ScriptRun r = run("open " + test::dataPath("two_sections_a.1") + "\nstraight\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "job.txt:2: Straight needs a complete pick: double-click the peak, then the edge of its window\n");
+    EXPECT_EQ(
+        r.err,
+        "job.txt:2: Straight needs a complete pick: double-click the peak, then the edge of its window\n");
 }
 
 } // namespace

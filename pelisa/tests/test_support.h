@@ -8,7 +8,9 @@
 
 namespace pelisa::test {
 
-inline std::string dataPath(const std::string& name) { return std::string(PELISA_TEST_DATA) + "/" + name; }
+inline std::string dataPath(const std::string& name) {
+    return std::string(PELISA_TEST_DATA) + "/" + name;
+}
 
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -21,7 +23,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 
 // A fresh folder that is removed with the object; fixtures copied into it on demand.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() / ("pelisa_test_" + std::to_string(rd()));
@@ -38,7 +40,7 @@ public:
     }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

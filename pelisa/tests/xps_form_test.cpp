@@ -21,7 +21,7 @@ using namespace pelisa;
 namespace {
 
 class RecordingChart : public RowChart {
-public:
+  public:
     QWidget* widget() override { return &widget_; }
     void clear() override {
         calls.push_back("clear");
@@ -36,20 +36,23 @@ public:
 
     std::vector<std::string> calls;
 
-private:
+  private:
     QWidget widget_;
     std::vector<double> values_;
 };
 
 class XpsFormTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         files = {QString::fromStdString(folder.copy("two_sections_a.1")),
                  QString::fromStdString(folder.copy("two_sections_b.1"))};
         auto chart = std::make_unique<RecordingChart>();
         recorder = chart.get();
         form = std::make_unique<TXPSForm>(
-            std::move(chart), [this](QWidget*) { return OpenChoice{files, InputFormat::Sdp}; },
+            std::move(chart),
+            [this](QWidget*) {
+                return OpenChoice{files, InputFormat::Sdp};
+            },
             [this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
         form->resize(500, 400);
         form->show();
@@ -133,7 +136,8 @@ TEST_F(XpsFormTest, EnergyEditsRefuseKeysWithMessages) {
     type(form->EMin, '-');
     type(form->EMin, 'a');
     EXPECT_EQ(form->EMin->text(), "12");
-    EXPECT_EQ(messages, (std::vector<std::string>{"Only allowed at beginning of number: -", "Invalid key: a"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Only allowed at beginning of number: -", "Invalid key: a"}));
     type(form->EMin, '5');
     EXPECT_EQ(form->EMin->text(), "125");
 }

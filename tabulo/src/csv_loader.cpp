@@ -11,7 +11,9 @@ ConversionError::ConversionError(long line, std::string token)
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 int digitValue(char c, int base) {
     int d = -1;
@@ -82,7 +84,8 @@ void parseLine(std::string_view line, long lineNumber, Row& row) {
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        fields.push_back(
+            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;

@@ -18,19 +18,19 @@ using TsDynpole = std::vector<Row>;
 
 // A field that is not an integer. `line` is 1-based; `token` is the field as written.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     ConversionError(long line, std::string token);
     long line() const { return line_; }
     const std::string& token() const { return token_; }
 
-private:
+  private:
     long line_;
     std::string token_;
 };
 
 // A failure of the input itself (a read error reported by the line source).
 class InputError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

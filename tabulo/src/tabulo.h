@@ -56,9 +56,9 @@ enum TabuloStatus {
 };
 
 typedef struct TabuloError {
-    long line;          /* 1-based line of the failing field, 0 when not tied to a line */
-    char token[128];    /* the failing field, cut to fit, NUL-terminated */
-    char message[256];  /* e.g. "line 3: '' is not a valid integer value" */
+    long line;         /* 1-based line of the failing field, 0 when not tied to a line */
+    char token[128];   /* the failing field, cut to fit, NUL-terminated */
+    char message[256]; /* e.g. "line 3: '' is not a valid integer value" */
 } TabuloError;
 
 /* Reads the input to its end and, on success, passes the rows read to the sink (no
@@ -84,13 +84,14 @@ using TsDynpole = std::vector<std::vector<int32_t>>;
 
 /* A failure of LoadCSV; line() is 0 unless a field failed to convert. */
 class LoadError : public std::runtime_error {
-public:
-    LoadError(int status, const TabuloError& e) : std::runtime_error(e.message), status_(status), line_(e.line), token_(e.token) {}
+  public:
+    LoadError(int status, const TabuloError& e)
+        : std::runtime_error(e.message), status_(status), line_(e.line), token_(e.token) {}
     int status() const { return status_; }
     long line() const { return line_; }
     const std::string& token() const { return token_; }
 
-private:
+  private:
     int status_;
     long line_;
     std::string token_;

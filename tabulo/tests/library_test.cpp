@@ -40,7 +40,7 @@ struct Received {
 using LoadCsvFunction = int (*)(const TabuloInput*, const TabuloTableSink*, TabuloError*);
 
 class DlopenedLibrary : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         handle_ = dlopen(TABULO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
