@@ -1,8 +1,6 @@
 #include "image24.h"
 
-#include "xps_error.h"
-
-#include <fstream>
+#include "file_output.h"
 
 namespace pelisa {
 
@@ -82,12 +80,7 @@ void writeBmp(const Image24& image, const std::string& path) {
         }
         out.append(stride - written, '\0');
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw XpsError("Cannot create file \"" + path + "\"");
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file.flush())
-        throw XpsError("Cannot write file \"" + path + "\"");
+    writeWholeFile(path, out);
 }
 
 } // namespace pelisa

@@ -1,10 +1,9 @@
 #include "xps_export.h"
 
-#include "xps_error.h"
+#include "file_output.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 namespace pelisa {
 
@@ -40,22 +39,6 @@ std::string textTableName(int n, const TXPSdata& section) {
 }
 
 namespace {
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder == ".")
-        return name;
-    char last = folder.back();
-    return folder + (last == '/' || last == '\\' ? "" : "/") + name;
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw XpsError("Cannot create file \"" + path + "\"");
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush())
-        throw XpsError("Cannot write file \"" + path + "\"");
-}
 
 std::string textTable(const TXPSdata& section, const std::vector<std::string>& files) {
     const Tpole& rows = section.Displayed();
@@ -94,7 +77,7 @@ std::vector<std::string> saveTextTables(const TXPS& xps, const std::vector<std::
     std::vector<std::string> written;
     for (int n = 0; n < xps.Count(); ++n) {
         written.push_back(joinPath(folder, textTableName(n, xps.Items[n])));
-        writeFile(written.back(), textTable(xps.Items[n], files));
+        writeWholeFile(written.back(), textTable(xps.Items[n], files));
     }
     return written;
 }
@@ -109,7 +92,7 @@ std::vector<std::string> saveUnifitFiles(const TXPS& xps, const std::string& fol
             name += std::to_string(r);
             name += ".uni";
             written.push_back(joinPath(folder, name));
-            writeFile(written.back(), unifitFile(xps.Items[n], r));
+            writeWholeFile(written.back(), unifitFile(xps.Items[n], r));
         }
     return written;
 }

@@ -1,6 +1,7 @@
 #include "xps_session.h"
 
 #include "alignment.h"
+#include "file_output.h"
 #include "moving_average.h"
 #include "xps_error.h"
 #include "xps_export.h"
@@ -148,7 +149,7 @@ void XpsSession::saveUnifit() {
 
 void XpsSession::saveBitmap() {
     requireLoaded();
-    writeBmp(shown_, spectraFolder_ + "/" + BITMAP_FILE_NAME);
+    writeBmp(shown_, joinPath(spectraFolder_, BITMAP_FILE_NAME));
     say(BITMAP_SAVED_MESSAGE);
 }
 
