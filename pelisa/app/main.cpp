@@ -12,8 +12,11 @@
 
 #include <fstream>
 #include <iostream>
+#include <map>
 
 namespace {
+
+constexpr const char* USAGE = "usage: pelisa [--script FILE | --run FILE [--grab PNG]]\n";
 
 int runScriptFile(const std::string& name, pelisa::XpsSession& session) {
     if (name == "-")
@@ -26,31 +29,43 @@ int runScriptFile(const std::string& name, pelisa::XpsSession& session) {
     return pelisa::runScript(in, name, session, std::cout, std::cerr);
 }
 
-std::string optionValue(int argc, char** argv, const std::string& option) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] == option)
-            return argv[i + 1];
-    return {};
+// Options of the form "--name VALUE"; other arguments (Qt's own "-platform ...") pass.
+bool parseOptions(int argc, char** argv, std::map<std::string, std::string>& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0)
+            continue;
+        if ((arg != "--script" && arg != "--run" && arg != "--grab") || i + 1 >= argc)
+            return false;
+        options[arg] = argv[++i];
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const std::string script = optionValue(argc, argv, "--script"); !script.empty()) {
+    std::map<std::string, std::string> options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    if (options.count("--script")) {
         pelisa::XpsSession session;
-        return runScriptFile(script, session);
+        return runScriptFile(options["--script"], session);
     }
     QApplication app(argc, argv);
     pelisa::TXPSForm form;
-    if (const std::string script = optionValue(argc, argv, "--run"); !script.empty()) {
-        if (runScriptFile(script, form.session()) != 0)
+    if (options.count("--run")) {
+        if (runScriptFile(options["--run"], form.session()) != 0)
             return 1;
         form.syncFromSession();
     }
     form.show();
-    if (const std::string png = optionValue(argc, argv, "--grab"); !png.empty()) {
+    if (options.count("--grab")) {
+        const QString png = QString::fromStdString(options["--grab"]);
         QTimer::singleShot(300, &form, [&form, png] {
-            form.grab().save(QString::fromStdString(png));
+            form.grab().save(png);
             QApplication::quit();
         });
     }

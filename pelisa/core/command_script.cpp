@@ -127,6 +127,15 @@ void print(const XpsSession& s, const Args& a, std::ostream& out) {
         throw XpsError("usage: print sections | print shifts | print row ROW");
 }
 
+void requireColumn(const XpsSession& s, int column) {
+    if (!s.loaded())
+        throw XpsError("No spectra loaded");
+    const int width = s.section().Width;
+    if (column < 0 || column >= width)
+        throw XpsError("There is no column " + std::to_string(column) + " (0 to " +
+                       std::to_string(width - 1) + ")");
+}
+
 std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
     constexpr std::size_t ANY = SIZE_MAX;
     auto openAs = [&s](std::optional<InputFormat> format) {
@@ -149,6 +158,8 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
          {"pick PEAK-COLUMN EDGE-COLUMN", 2, 2,
           [&s](const Args& a) {
               const int peak = toInt(a[0]), edge = toInt(a[1]);
+              requireColumn(s, peak);
+              requireColumn(s, edge);
               s.pickColumn(peak);
               s.pickColumn(edge);
           }}},

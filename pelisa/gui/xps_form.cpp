@@ -222,8 +222,12 @@ void TXPSForm::syncFromSession() {
     if (loaded) {
         SpinSection->setMaximum(session_.xps().Count());
         SpinSection->setValue(session_.currentSection());
-        EMin->setText(g6(session_.section().EnergyLast));
-        Emax->setText(g6(session_.section().EnergyFirst));
+        if (energiesShown_ != session_.currentSection()) {
+            // The edits show the range when a section comes up; what the user types stays.
+            EMin->setText(g6(session_.section().EnergyLast));
+            Emax->setText(g6(session_.section().EnergyFirst));
+            energiesShown_ = session_.currentSection();
+        }
         Image1->setMinimumHeight(PIXELS_PER_ROW * session_.xps().Items[0].Rows);
         showImage();
         showChartRow();
@@ -248,6 +252,7 @@ void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
         return;
     }
     chart_->clear();
+    energiesShown_ = 0;
     syncFromSession();
     if (rememberedHeight_ > 0)
         resize(width(), rememberedHeight_ + PIXELS_PER_ROW * session_.xps().Items[0].Rows + CHART_HEIGHT);

@@ -97,6 +97,7 @@ class TXPSForm : public QMainWindow {
     double LastMouseX = 0;
     int rememberedHeight_ = 0;
     bool syncing_ = false;
+    int energiesShown_ = 0; // section whose energies "EMin" and "Emax" show, 0 for none
 };
 
 } // namespace pelisa

@@ -97,8 +97,12 @@ TEST(CommandScript, LoadErrorNamesDataFileAndKeepsEarlierData) {
     EXPECT_EQ(session.section().Raw, (Tpole{{9, 8, 7}}));
 }
 
-TEST(CommandScript, StraightNeedsACompletePick) {
-    const ScriptRun r = run("open " + test::dataPath("two_sections_a.1") + "\nstraight\n");
+TEST(CommandScript, PickNeedsColumnsOfTheSectionAndStraightACompletePick) {
+    const std::string open = "open " + test::dataPath("two_sections_a.1") + "\n";
+    ScriptRun r = run(open + "pick 2 9\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "job.txt:2: There is no column 9 (0 to 4)\n");
+    r = run(open + "straight\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(
         r.err,

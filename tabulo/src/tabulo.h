@@ -37,7 +37,9 @@ typedef struct TabuloInput {
     TabuloReadLine readLine;
 } TabuloInput;
 
-/* Receives the finished table once, only when the whole input was read: rowCount
+/* Neither callback may throw or longjmp: the library is a C boundary.
+ *
+ * Receives the finished table once, only when the whole input was read: rowCount
  * rows, row r holding rowLengths[r] values; the values of all rows follow one another
  * in `values`. The arrays belong to the library and are valid during the call only. */
 typedef void (*TabuloReceiveTable)(void* context, size_t rowCount, const size_t* rowLengths,
@@ -73,6 +75,7 @@ int LoadCSV(const TabuloInput* input, const TabuloTableSink* sink, TabuloError* 
 } /* extern "C" */
 
 #include <istream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -105,29 +108,42 @@ inline void loadCsv(std::istream& input, TsDynpole& table) {
         std::string line;
         static int read(void* c, const char** text, size_t* length) {
             Reader* r = static_cast<Reader*>(c);
-            if (!std::getline(*r->in, r->line))
-                return r->in->bad() ? -1 : 0;
+            try {
+                if (!std::getline(*r->in, r->line))
+                    return r->in->bad() ? -1 : 0;
+            } catch (...) { // nothing may be thrown through the library
+                return -1;
+            }
             *text = r->line.data();
             *length = r->line.size();
             return 1;
         }
     } reader{&input, {}};
     struct Receiver {
+        TsDynpole* table;
+        bool failed = false;
         static void receive(void* c, size_t rowCount, const size_t* lengths, const int32_t* values) {
-            TsDynpole rows(rowCount);
-            for (size_t r = 0; r < rowCount; ++r) {
-                rows[r].assign(values, values + lengths[r]);
-                values += lengths[r];
+            Receiver* self = static_cast<Receiver*>(c);
+            try {
+                TsDynpole rows(rowCount);
+                for (size_t r = 0; r < rowCount; ++r) {
+                    rows[r].assign(values, values + lengths[r]);
+                    values += lengths[r];
+                }
+                self->table->swap(rows);
+            } catch (...) { // nothing may be thrown through the library
+                self->failed = true;
             }
-            static_cast<TsDynpole*>(c)->swap(rows);
         }
-    };
+    } receiver{&table};
     TabuloInput in{&reader, &Reader::read};
-    TabuloTableSink sink{&table, &Receiver::receive};
+    TabuloTableSink sink{&receiver, &Receiver::receive};
     TabuloError error{};
     int status = LoadCSV(&in, &sink, &error);
     if (status != TABULO_OK)
         throw LoadError(status, error);
+    if (receiver.failed)
+        throw std::bad_alloc();
 }
 
 } // namespace tabulo::api
