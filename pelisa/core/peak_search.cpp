@@ -56,8 +56,11 @@ double leastSquaresPeak(const std::vector<std::int32_t>& row, int lo, int hi, in
             throw XpsError("Least squares: row " + std::to_string(rowIndex) + " holds " +
                            std::to_string(row[t]) + " at column " + std::to_string(t) +
                            "; every value in the peak window must be above 0. No row was shifted.");
-        const std::int64_t power[5] = {1, t, std::int64_t{t} * t, std::int64_t{t} * t * t,
-                                       std::int64_t{t} * t * t * t};
+        // Columns are counted from the window's first one: the vertex does not depend on
+        // the origin, and small powers keep the normal matrix well conditioned far out in
+        // long rows (with t near 2000 the absolute powers already cost four digits of x).
+        const std::int64_t u = t - lo;
+        const std::int64_t power[5] = {1, u, u * u, u * u * u, u * u * u * u};
         const long double lnY = std::log(static_cast<long double>(row[t]));
         for (int k = 0; k < 3; ++k) {
             for (int l = 0; l < 3; ++l)
@@ -77,7 +80,7 @@ double leastSquaresPeak(const std::vector<std::int32_t>& row, int lo, int hi, in
     if (hi - lo < 3 || std::fabs(curvature) * span * span <= 1e-9L * scale)
         throw XpsError("Least squares: no peak can be fitted in row " + std::to_string(rowIndex) +
                        " (the window is flat or narrower than three columns). No row was shifted.");
-    return static_cast<double>(-d1 / (2 * d2));
+    return lo + static_cast<double>(-d1 / (2 * d2));
 }
 
 PeakSearchResult searchPeaks(const TXPSdata& section, PeakMethod method, const Notify& notify) {

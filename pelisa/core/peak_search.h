@@ -17,8 +17,8 @@ struct PeakSearchResult {
 
 using Notify = std::function<void(const std::string&)>;
 
-// Least-squares vertex of a Gaussian fitted to row[lo .. hi-1]: ln y = c0 + c1 t + c2 t^2
-// solved by Cramer's rule, x = -D1 / (2 D2). Throws XpsError when a value is 0 or below
+// Least-squares vertex of a Gaussian fitted to row[lo .. hi-1]: ln y = c0 + c1 u + c2 u^2
+// with u = t - lo, solved by Cramer's rule, x = lo - D1 / (2 D2). Throws XpsError when a value is 0 or below
 // or when the fit has no vertex (a flat window or fewer than three columns).
 double leastSquaresPeak(const std::vector<std::int32_t>& row, int lo, int hi, int rowIndex);
 

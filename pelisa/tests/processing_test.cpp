@@ -122,6 +122,13 @@ TEST(LeastSquares, TwoEightEightTwoGivesVertexAtHalfColumn) {
     EXPECT_FLOAT_EQ(found.Remainders[0], 0.5f);
 }
 
+TEST(LeastSquares, FindsTheVertexFarOutInLongRows) {
+    for (double centre : {50.25, 2000.25, 20000.25}) {
+        const int c = static_cast<int>(centre);
+        EXPECT_NEAR(leastSquaresPeak(gaussianRow(c + 10, centre), c - 5, c + 5, 0), centre, 1e-4) << centre;
+    }
+}
+
 TEST(LeastSquares, VertexOutsideTheWindowIsReportedAndGivesShiftZero) {
     std::vector<std::int32_t> row(30, 1);
     for (int t = 8; t <= 16; ++t)
