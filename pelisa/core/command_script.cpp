@@ -3,7 +3,6 @@
 #include "xps_error.h"
 #include "xps_export.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -75,15 +74,6 @@ PeakMethod methodNamed(const std::string& word) {
     throw XpsError("unknown method '" + word + "' (maximum, stationary-point or least-squares)");
 }
 
-bool endsWithCsv(const std::string& path) {
-    if (path.size() < 4)
-        return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".csv";
-}
-
 void printSections(const XpsSession& s, std::ostream& out) {
     out << "section\tEmax\tEMin\tstep\twidth\trows\tlowest\thighest\tpeak\thalf-width\tsmoothed\n";
     for (int n = 0; n < s.xps().Count(); ++n) {
@@ -140,7 +130,7 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
     constexpr std::size_t ANY = SIZE_MAX;
     auto openAs = [&s](std::optional<InputFormat> format) {
         return [&s, format](const Args& a) {
-            s.open(a, format.value_or(endsWithCsv(a.front()) ? InputFormat::Csv : InputFormat::Sdp));
+            s.open(a, format.value_or(formatOfPath(a.front())));
         };
     };
     return {

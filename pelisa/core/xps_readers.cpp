@@ -2,6 +2,7 @@
 
 #include "xps_error.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 
@@ -118,6 +119,15 @@ std::vector<std::string> readTextLines(const std::string& path) {
     if (in.bad())
         throw XpsError("Cannot read file " + path);
     return lines;
+}
+
+InputFormat formatOfPath(const std::string& path) {
+    if (path.size() < 4)
+        return InputFormat::Sdp;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".csv" ? InputFormat::Csv : InputFormat::Sdp;
 }
 
 TXPS readSdpFiles(const std::vector<std::string>& paths) {

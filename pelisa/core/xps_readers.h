@@ -27,6 +27,9 @@ TXPS readSdpFiles(const std::vector<std::string>& paths);
 // Reads each table in turn; the last one read becomes section 1. Throws XpsError.
 TXPS readCsvFiles(const std::vector<std::string>& paths);
 
+// CSV for a name ending in ".csv" (any case), SDP otherwise.
+InputFormat formatOfPath(const std::string& path);
+
 // Lines of a text file without their line ends (CR LF or LF). Throws XpsError.
 std::vector<std::string> readTextLines(const std::string& path);
 

@@ -10,10 +10,13 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -63,6 +66,7 @@ TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, Messa
     setWindowTitle("XPS processing tool");
     session_.setNotify([this](const std::string& text) { say(QString::fromStdString(text)); });
     buildControls();
+    setAcceptDrops(true);
     resize(760, 560);
 }
 
@@ -173,6 +177,22 @@ void TXPSForm::showEvent(QShowEvent* event) {
     if (rememberedHeight_ == 0)
         rememberedHeight_ = height();
     QMainWindow::showEvent(event);
+}
+
+void TXPSForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TXPSForm::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (files.isEmpty())
+        return;
+    openFiles(files, formatOfPath(files.front().toStdString()));
+    event->acceptProposedAction();
 }
 
 void TXPSForm::say(const QString& text) {

@@ -81,6 +81,10 @@ class TXPSForm : public QMainWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Files dropped on the window are opened as if chosen in the dialog; the first
+    // file's extension decides the format.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildControls();

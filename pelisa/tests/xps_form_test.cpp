@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -162,6 +163,19 @@ TEST_F(XpsFormTest, SmoothAllAndSectionChange) {
     form->SpinSection->setValue(2);
     EXPECT_EQ(form->session().currentSection(), 2);
     EXPECT_EQ(form->Emax->text(), "290");
+}
+
+TEST_F(XpsFormTest, DroppedCsvFileIsOpenedAsCsv) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(test::dataPath("table_two_rows.csv")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    ASSERT_TRUE(form->session().loaded()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(form->session().section().Raw, (Tpole{{1, 2, 3, 4}, {5, 6, 7, 8}}));
+    EXPECT_EQ(form->Emax->text(), "1024");
 }
 
 } // namespace
