@@ -1,0 +1,81 @@
+// Time to load a series of 500 SDP files (3 sections of 1000 points each), to smooth
+// every section and to align every section on a drifting peak.
+#include "xps_session.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int FILES = 500;
+constexpr int SECTIONS = 3;
+constexpr int POINTS = 1000;
+
+// Writes the series once; the peak drifts by up to 20 columns over the files.
+const std::vector<std::string>& seriesFiles() {
+    static std::vector<std::string> paths = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "pelisa_bench_series";
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> out;
+        for (int f = 0; f < FILES; ++f) {
+            const auto path = folder / ("spectrum" + std::to_string(f) + ".1");
+            out.push_back(path.string());
+            std::ofstream file(path, std::ios::binary);
+            file << "series spectrum " << f << "\r\n";
+            const double centre = 500 + 20 * std::sin(f * 0.05);
+            for (int s = 0; s < SECTIONS; ++s) {
+                file << " " << 1200 - 100 * s << " " << 1100.1 - 100 * s << " -0.1\r\nregion\r\n";
+                for (int i = 0; i < POINTS; ++i)
+                    file << 100 + std::lround(5000 * std::exp(-(i - centre) * (i - centre) / 200.0))
+                         << "\r\n";
+            }
+        }
+        return out;
+    }();
+    return paths;
+}
+
+void loadSeries(benchmark::State& state) {
+    for (auto _ : state) {
+        pelisa::XpsSession session;
+        session.open(seriesFiles(), pelisa::InputFormat::Sdp);
+        benchmark::DoNotOptimize(session.xps().Count());
+    }
+}
+BENCHMARK(loadSeries)->Unit(benchmark::kMillisecond);
+
+void smoothAllSections(benchmark::State& state) {
+    pelisa::XpsSession session;
+    session.open(seriesFiles(), pelisa::InputFormat::Sdp);
+    session.setAll(true);
+    session.setSquareSize(5);
+    for (auto _ : state) {
+        session.setSmooth(true);
+        benchmark::DoNotOptimize(session.section().Smoothed.data());
+    }
+}
+BENCHMARK(smoothAllSections)->Unit(benchmark::kMillisecond);
+
+void alignAllSections(benchmark::State& state) {
+    const auto method = static_cast<pelisa::PeakMethod>(state.range(0));
+    pelisa::XpsSession session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.open(seriesFiles(), pelisa::InputFormat::Sdp);
+        session.setAll(true);
+        session.setMethod(method);
+        session.pickColumn(500);
+        session.pickColumn(530);
+        state.ResumeTiming();
+        session.straight();
+        benchmark::DoNotOptimize(session.section().Width);
+    }
+}
+BENCHMARK(alignAllSections)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "command_script.h"
+
+#include "xps_error.h"
+#include "xps_export.h"
+
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+
+namespace pelisa {
+
+bool splitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos)
+                return false;
+            word = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* usage;
+    std::size_t minArgs;
+    std::size_t maxArgs; // SIZE_MAX for any number
+    std::function<void(const Args&)> run;
+};
+
+int toInt(const std::string& word) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size())
+        throw XpsError("'" + word + "' is not a whole number");
+    return v;
+}
+
+bool onOff(const std::string& word) {
+    if (word == "on")
+        return true;
+    if (word == "off")
+        return false;
+    throw XpsError("'" + word + "' is neither on nor off");
+}
+
+PeakMethod methodNamed(const std::string& word) {
+    if (word == "maximum")
+        return PeakMethod::Maximum;
+    if (word == "stationary-point")
+        return PeakMethod::StationaryPoint;
+    if (word == "least-squares")
+        return PeakMethod::LeastSquares;
+    throw XpsError("unknown method '" + word + "' (maximum, stationary-point or least-squares)");
+}
+
+void printSections(const XpsSession& s, std::ostream& out) {
+    out << "section\tEmax\tEMin\tstep\twidth\trows\tlowest\thighest\tpeak\thalf-width\tsmoothed\n";
+    for (int n = 0; n < s.xps().Count(); ++n) {
+        const TXPSdata& d = s.xps().Items[n];
+        out << n + 1 << '\t' << formatG(d.EnergyFirst, 6) << '\t' << formatG(d.EnergyLast, 6) << '\t'
+            << formatG(d.EnergyStep, 6) << '\t' << d.Width << '\t' << d.Rows << '\t' << d.Lowest << '\t'
+            << d.Highest << '\t' << d.PeakColumn << '\t' << d.HalfWidth << '\t'
+            << (d.DisplaysSmoothed ? "yes" : "no") << '\n';
+    }
+}
+
+void printShifts(const XpsSession& s, std::ostream& out) {
+    const TXPSdata& d = s.section();
+    out << "row\tshift\tremainder\n";
+    for (std::size_t r = 0; r < d.Shifts.size(); ++r)
+        out << r << '\t' << d.Shifts[r] << '\t' << formatG(r < d.Remainders.size() ? d.Remainders[r] : 0, 6)
+            << '\n';
+}
+
+void printRow(const XpsSession& s, int row, std::ostream& out) {
+    const TXPSdata& d = s.section();
+    if (row < 0 || row >= d.Rows)
+        throw XpsError("There is no row " + std::to_string(row) + " (0 to " + std::to_string(d.Rows - 1) +
+                       ")");
+    const auto& values = d.Displayed()[row];
+    for (int i = 0; i < d.Width; ++i)
+        out << (i ? " " : "") << values[i];
+    out << '\n';
+}
+
+void print(const XpsSession& s, const Args& a, std::ostream& out) {
+    if (!s.loaded())
+        throw XpsError("No spectra loaded");
+    if (a[0] == "sections" && a.size() == 1)
+        printSections(s, out);
+    else if (a[0] == "shifts" && a.size() == 1)
+        printShifts(s, out);
+    else if (a[0] == "row" && a.size() == 2)
+        printRow(s, toInt(a[1]), out);
+    else
+        throw XpsError("usage: print sections | print shifts | print row ROW");
+}
+
+void requireColumn(const XpsSession& s, int column) {
+    if (!s.loaded())
+        throw XpsError("No spectra loaded");
+    const int width = s.section().Width;
+    if (column < 0 || column >= width)
+        throw XpsError("There is no column " + std::to_string(column) + " (0 to " +
+                       std::to_string(width - 1) + ")");
+}
+
+std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
+    constexpr std::size_t ANY = SIZE_MAX;
+    auto openAs = [&s](std::optional<InputFormat> format) {
+        return [&s, format](const Args& a) {
+            s.open(a, format.value_or(formatOfPath(a.front())));
+        };
+    };
+    return {
+        {"open", {"open FILE...", 1, ANY, openAs(std::nullopt)}},
+        {"open-sdp", {"open-sdp FILE...", 1, ANY, openAs(InputFormat::Sdp)}},
+        {"open-csv", {"open-csv FILE...", 1, ANY, openAs(InputFormat::Csv)}},
+        {"section", {"section N", 1, 1, [&s](const Args& a) { s.showSection(toInt(a[0])); }}},
+        {"smooth", {"smooth on|off", 1, 1, [&s](const Args& a) { s.setSmooth(onOff(a[0])); }}},
+        {"square-size", {"square-size N", 1, 1, [&s](const Args& a) { s.setSquareSize(toInt(a[0])); }}},
+        {"all", {"all on|off", 1, 1, [&s](const Args& a) { s.setAll(onOff(a[0])); }}},
+        {"method",
+         {"method maximum|stationary-point|least-squares", 1, 1,
+          [&s](const Args& a) { s.setMethod(methodNamed(a[0])); }}},
+        {"pick",
+         {"pick PEAK-COLUMN EDGE-COLUMN", 2, 2,
+          [&s](const Args& a) {
+              const int peak = toInt(a[0]), edge = toInt(a[1]);
+              requireColumn(s, peak);
+              requireColumn(s, edge);
+              s.pickColumn(peak);
+              s.pickColumn(edge);
+          }}},
+        {"straight", {"straight", 0, 0, [&s](const Args&) { s.straight(); }}},
+        {"mark-row", {"mark-row ROW", 1, 1, [&s](const Args& a) { s.markRow(toInt(a[0])); }}},
+        {"save-text", {"save-text", 0, 0, [&s](const Args&) { s.saveTextFiles(); }}},
+        {"save-unifit", {"save-unifit", 0, 0, [&s](const Args&) { s.saveUnifit(); }}},
+        {"save-bitmap", {"save-bitmap", 0, 0, [&s](const Args&) { s.saveBitmap(); }}},
+        {"print",
+         {"print sections | print shifts | print row ROW", 1, 2,
+          [&s, &out](const Args& a) { print(s, a, out); }}},
+    };
+}
+
+bool isBlankOrComment(const std::string& line) {
+    std::size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos || line[first] == '#';
+}
+
+} // namespace
+
+int runScript(std::istream& script, const std::string& scriptName, XpsSession& session, std::ostream& out,
+              std::ostream& err) {
+    // Messages go to `err` during the run; the session's own receiver comes back afterwards.
+    struct NotifyScope {
+        XpsSession& session;
+        Notify saved;
+        ~NotifyScope() { session.setNotify(std::move(saved)); }
+    } scope{session, session.notify()};
+    session.setNotify([&err](const std::string& text) { err << text << '\n'; });
+    const auto commands = commandTable(session, out);
+    std::string line;
+    std::vector<std::string> words;
+    for (long lineNumber = 1; std::getline(script, line); ++lineNumber) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (isBlankOrComment(line))
+            continue;
+        try {
+            if (!splitWords(line, words))
+                throw XpsError("unterminated quote");
+            auto it = commands.find(words[0]);
+            if (it == commands.end())
+                throw XpsError("unknown command '" + words[0] + "'");
+            const Args args(words.begin() + 1, words.end());
+            if (args.size() < it->second.minArgs || args.size() > it->second.maxArgs)
+                throw XpsError(std::string("usage: ") + it->second.usage);
+            it->second.run(args);
+            out.flush();
+        } catch (const std::exception& e) {
+            out.flush();
+            err << scriptName << ':' << lineNumber << ": " << e.what() << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace pelisa

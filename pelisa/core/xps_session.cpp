@@ -1,0 +1,156 @@
+#include "xps_session.h"
+
+#include "alignment.h"
+#include "file_output.h"
+#include "moving_average.h"
+#include "xps_error.h"
+#include "xps_export.h"
+
+#include <algorithm>
+
+namespace pelisa {
+
+void XpsSession::say(const std::string& text) const {
+    if (notify_)
+        notify_(text);
+}
+
+void XpsSession::requireLoaded() const {
+    if (!loaded())
+        throw XpsError("No spectra loaded");
+}
+
+void XpsSession::open(const std::vector<std::string>& paths, InputFormat format) {
+    if (paths.empty())
+        return;
+    TXPS xps = format == InputFormat::Sdp ? readSdpFiles(paths) : readCsvFiles(paths);
+    for (TXPSdata& section : xps.Items) {
+        findLowestHighest(section);
+        RenderSection(section, section.Raw);
+    }
+    xps_ = std::move(xps);
+    // A CSV series holds the rows of the last table only.
+    files_ = format == InputFormat::Csv ? std::vector<std::string>{paths.back()} : paths;
+    spectraFolder_ = folderOf(paths.front());
+    pickPhase_ = false;
+    straightEnabled_ = false;
+    smoothDown_ = false;
+    chartRow_ = -1;
+    squareMax_ = std::max(SQUARE_MIN, xps_.Items.back().Width / 2);
+    square_ = std::clamp(square_, SQUARE_MIN, squareMax_);
+    showSection(1);
+}
+
+void XpsSession::showSection(int n) {
+    requireLoaded();
+    if (n < 1 || n > xps_.Count())
+        throw XpsError("There is no section " + std::to_string(n) + " (1 to " + std::to_string(xps_.Count()) +
+                       ")");
+    currentSection_ = n;
+    shown_ = current().Picture;
+}
+
+void XpsSession::smoothSection(TXPSdata& section) {
+    if (smoothDown_) {
+        section.Smoothed = movingAverage(section.Raw, section.Width, square_);
+        section.DisplaysSmoothed = true;
+    } else {
+        section.DisplaysSmoothed = false;
+    }
+    RenderSection(section, section.Displayed());
+}
+
+void XpsSession::setSmooth(bool down) {
+    requireLoaded();
+    smoothDown_ = down;
+    if (all_)
+        for (TXPSdata& section : xps_.Items)
+            smoothSection(section);
+    else
+        smoothSection(current());
+    showSection(currentSection_);
+}
+
+void XpsSession::setSquareSize(int n) {
+    const int maximum = loaded() ? squareMax_ : SQUARE_DEFAULT;
+    if (n < SQUARE_MIN || n > maximum)
+        throw XpsError("The moving average square size must lie between " + std::to_string(SQUARE_MIN) +
+                       " and " + std::to_string(maximum));
+    square_ = n;
+    if (loaded() && smoothDown_) {
+        TXPSdata& section = current();
+        section.Smoothed = movingAverage(section.Raw, section.Width, square_);
+        RenderSection(section, section.Displayed());
+        showSection(currentSection_);
+    }
+}
+
+void XpsSession::pickColumn(int column) {
+    requireLoaded();
+    TXPSdata& section = current();
+    column = std::clamp(column, 0, std::max(section.Width - 1, 0));
+    if (!pickPhase_) {
+        section.PeakColumn = column;
+        pickPhase_ = true;
+        straightEnabled_ = false;
+        shown_ = section.Picture;
+        shown_.drawVerticalLine(column, BLUE);
+        return;
+    }
+    section.HalfWidth = std::abs(section.PeakColumn - column);
+    pickPhase_ = false;
+    straightEnabled_ = true;
+    RenderSection(section, section.Displayed());
+    shown_ = section.Picture;
+    shown_.drawVerticalLine(column, GREEN);
+}
+
+void XpsSession::straight() {
+    requireLoaded();
+    if (!straightEnabled_)
+        throw XpsError("Straight needs a complete pick: double-click the peak, then the edge of its window");
+    const bool leastSquares = method_ == PeakMethod::LeastSquares;
+    TXPSdata& cur = current();
+    const PeakSearchResult found = searchPeaks(cur, method_, notify_);
+    // Convert for every target first, so that an error leaves every section as it was.
+    std::vector<std::pair<int, PeakSearchResult>> plan;
+    for (int n = 1; n <= xps_.Count(); ++n) {
+        if (n == currentSection_)
+            plan.emplace_back(n, found);
+        else if (all_)
+            plan.emplace_back(n, convertShifts(found, cur.EnergyStep, xps_.Items[n - 1].EnergyStep, n));
+    }
+    for (auto& [n, result] : plan)
+        applyAlignment(xps_.Items[n - 1], result, leastSquares);
+    straightEnabled_ = false;
+    showSection(currentSection_);
+}
+
+void XpsSession::markRow(int row) {
+    requireLoaded();
+    if (row < 0 || row >= section().Rows)
+        throw XpsError("There is no row " + std::to_string(row) + " (0 to " +
+                       std::to_string(section().Rows - 1) + ")");
+    shown_.drawHorizontalLine(row, RED);
+    chartRow_ = row;
+}
+
+void XpsSession::saveTextFiles() {
+    requireLoaded();
+    saveTextTables(xps_, files_, spectraFolder_);
+    say(TEXT_SAVED_MESSAGE);
+}
+
+void XpsSession::saveUnifit() {
+    requireLoaded();
+    saveUnifitFiles(xps_, spectraFolder_);
+    say(UNIFIT_SAVED_MESSAGE);
+}
+
+void XpsSession::saveBitmap() {
+    requireLoaded();
+    writeBmp(shown_, joinPath(spectraFolder_, BITMAP_FILE_NAME));
+    say(BITMAP_SAVED_MESSAGE);
+}
+
+} // namespace pelisa

@@ -1,0 +1,92 @@
+// The state of one "XPS processing tool" window and every command it offers. The Qt
+// window and the command-script interpreter both drive this object; neither holds
+// state of its own beyond what it shows.
+#pragma once
+
+#include "peak_search.h"
+#include "xps_data.h"
+#include "xps_readers.h"
+
+#include <string>
+#include <vector>
+
+namespace pelisa {
+
+constexpr int SQUARE_MIN = 1;
+constexpr int SQUARE_DEFAULT = 10;
+constexpr const char* METHOD_NAMES[] = {"Maximum", "Stationary point", "Least squares"};
+
+class XpsSession {
+  public:
+    // Receives the texts that the window shows in a message box without ending the command.
+    void setNotify(Notify notify) { notify_ = std::move(notify); }
+    const Notify& notify() const { return notify_; }
+
+    // Reads the files as one series. On success every earlier section, pick, smoothing
+    // and shift is replaced; on an error (XpsError) nothing already loaded changes.
+    void open(const std::vector<std::string>& paths, InputFormat format);
+
+    bool loaded() const { return xps_.Count() > 0; }
+    const TXPS& xps() const { return xps_; }
+    const TXPSdata& section() const { return xps_.Items[currentSection_ - 1]; }
+    int currentSection() const { return currentSection_; }
+    const std::vector<std::string>& files() const { return files_; }
+    const std::string& spectraFolder() const { return spectraFolder_; }
+
+    void showSection(int n); // 1-based
+
+    // "Smooth" toggle, "SSquare" and "All".
+    void setSmooth(bool down);
+    bool smoothDown() const { return smoothDown_; }
+    void setSquareSize(int n);
+    int squareSize() const { return square_; }
+    int squareMaximum() const { return squareMax_; }
+    void setAll(bool all) { all_ = all; }
+    bool all() const { return all_; }
+    void setMethod(PeakMethod m) { method_ = m; }
+    PeakMethod method() const { return method_; }
+
+    // One double-click on the image at `column`: the first sets PeakColumn, the second
+    // the half-width of the search window and enables "Straight".
+    void pickColumn(int column);
+    bool pickPhase() const { return pickPhase_; }
+    bool straightEnabled() const { return straightEnabled_; }
+    void straight();
+
+    // Red line across the shown image at `row` (right mouse button on the image); the
+    // row also becomes the one shown in the row chart.
+    void markRow(int row);
+    // Row shown in the row chart, -1 for none.
+    void setChartRow(int row) { chartRow_ = row; }
+    int chartRow() const { return chartRow_; }
+    // The picture shown: the current section's picture with the pick lines and row marks.
+    const Image24& shownImage() const { return shown_; }
+
+    // The exports, written to the folder of the opened spectra; each ends with its message.
+    void saveTextFiles();
+    void saveUnifit();
+    void saveBitmap();
+
+  private:
+    TXPSdata& current() { return xps_.Items[currentSection_ - 1]; }
+    void requireLoaded() const;
+    void smoothSection(TXPSdata& section);
+    void say(const std::string& text) const;
+
+    TXPS xps_;
+    std::vector<std::string> files_; // opened files whose rows are held, in row order
+    std::string spectraFolder_ = ".";
+    int currentSection_ = 1;
+    bool pickPhase_ = false;
+    bool straightEnabled_ = false;
+    bool smoothDown_ = false;
+    int square_ = SQUARE_DEFAULT;
+    int squareMax_ = SQUARE_DEFAULT;
+    bool all_ = false;
+    PeakMethod method_ = PeakMethod::LeastSquares;
+    Image24 shown_;
+    int chartRow_ = -1;
+    Notify notify_;
+};
+
+} // namespace pelisa

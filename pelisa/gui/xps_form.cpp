@@ -1,0 +1,385 @@
+#include "xps_form.h"
+
+#include "qcp_row_chart.h"
+#include "readouts.h"
+#include "xps_error.h"
+#include "xps_export.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace pelisa {
+
+namespace {
+
+constexpr int CHART_HEIGHT = 120;
+constexpr int PIXELS_PER_ROW = 3;
+
+OpenChoice askForFiles(QWidget* parent) {
+    QFileDialog dialog(parent, "Open spectra");
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({"SDP (*.1)", "CSV (*.csv)"});
+    dialog.setDefaultSuffix("1");
+    if (dialog.exec() != QDialog::Accepted)
+        return {{}, InputFormat::Sdp};
+    const bool csv = dialog.selectedNameFilter().startsWith("CSV");
+    return {dialog.selectedFiles(), csv ? InputFormat::Csv : InputFormat::Sdp};
+}
+
+void showMessage(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, "XPS processing tool", text);
+}
+
+QImage toQImage(const Image24& image) {
+    if (image.empty())
+        return {};
+    return QImage(image.pixels.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888)
+        .copy();
+}
+
+QString g6(double x) {
+    return QString::fromStdString(formatG(x, 6));
+}
+
+} // namespace
+
+TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, MessageBox messageBox,
+                   QWidget* parent)
+    : QMainWindow(parent), chart_(chart ? std::move(chart) : std::make_unique<QcpRowChart>()),
+      openDialog_(openDialog ? std::move(openDialog) : askForFiles),
+      messageBox_(messageBox ? std::move(messageBox) : showMessage) {
+    setObjectName("XPSForm");
+    setWindowTitle("XPS processing tool");
+    session_.setNotify([this](const std::string& text) { say(QString::fromStdString(text)); });
+    buildControls();
+    setAcceptDrops(true);
+    resize(760, 560);
+}
+
+TXPSForm::~TXPSForm() = default;
+
+void TXPSForm::buildControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    BOpen = new QPushButton("Open spectra...");
+    top->addWidget(BOpen);
+    top->addWidget(new QLabel("Section"));
+    SpinSection = new QSpinBox;
+    SpinSection->setObjectName("SpinSection");
+    SpinSection->setRange(1, 1);
+    SpinSection->setEnabled(false);
+    if (auto* edit = SpinSection->findChild<QLineEdit*>())
+        edit->setReadOnly(true); // arrows only
+    top->addWidget(SpinSection);
+    top->addWidget(new QLabel("Binding energy range of the peak:"));
+    EMin = new QLineEdit;
+    EMin->setObjectName("EMin");
+    Emax = new QLineEdit;
+    Emax->setObjectName("Emax");
+    for (QLineEdit* e : {EMin, Emax}) {
+        e->setEnabled(false);
+        e->setMaximumWidth(80);
+        e->installEventFilter(this);
+        top->addWidget(e);
+    }
+    top->insertWidget(top->count() - 1, new QLabel("-"));
+    top->addWidget(new QLabel("eV"));
+    top->addStretch();
+    layout->addLayout(top);
+
+    auto* saves = new QHBoxLayout;
+    BSave = new QPushButton("SAVE as text files");
+    BSaveuni = new QPushButton("SAVE for an Unifit");
+    BSaveBit = new QPushButton("SAVE bitmap file");
+    for (QPushButton* b : {BSave, BSaveuni, BSaveBit}) {
+        b->setEnabled(false);
+        saves->addWidget(b);
+    }
+    saves->addStretch();
+    layout->addLayout(saves);
+
+    Process = new QGroupBox("Process");
+    auto* process = new QHBoxLayout(Process);
+    BSmooth = new QPushButton("Smooth");
+    BSmooth->setCheckable(true);
+    SSquare = new QSpinBox;
+    SSquare->setObjectName("SSquare");
+    SSquare->setRange(SQUARE_MIN, SQUARE_DEFAULT);
+    SSquare->setValue(SQUARE_DEFAULT);
+    SSquare->setToolTip("Moving avarage square size");
+    Chall = new QCheckBox("All");
+    ComboBox1 = new QComboBox;
+    for (const char* name : METHOD_NAMES)
+        ComboBox1->addItem(name);
+    ComboBox1->setCurrentIndex(2);
+    Bstraight = new QPushButton("Straight");
+    Bstraight->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{BSmooth, SSquare, Chall, ComboBox1, Bstraight})
+        process->addWidget(w);
+    process->addStretch();
+    Process->setEnabled(false);
+    layout->addWidget(Process);
+
+    chart_->widget()->setFixedHeight(CHART_HEIGHT);
+    chart_->widget()->setVisible(false);
+    layout->addWidget(chart_->widget());
+
+    NoSpectraPanel = new QLabel("No spectra loaded");
+    NoSpectraPanel->setAlignment(Qt::AlignCenter);
+    NoSpectraPanel->setFrameShape(QFrame::Panel);
+    NoSpectraPanel->setMinimumHeight(120);
+    layout->addWidget(NoSpectraPanel, 1);
+    Image1 = new SectionImageView;
+    Image1->setVisible(false);
+    layout->addWidget(Image1, 1);
+    setCentralWidget(central);
+
+    const int widths[3] = {150, 100, 50};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanel[i] = new QLabel;
+        StatusPanel[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(StatusPanel[i], i == 2 ? 1 : 0);
+    }
+
+    connect(BOpen, &QPushButton::clicked, this, &TXPSForm::BOpenClick);
+    connect(SpinSection, &QSpinBox::valueChanged, this, &TXPSForm::SpinSectionChange);
+    connect(BSmooth, &QPushButton::clicked, this, &TXPSForm::BSmoothClick);
+    connect(SSquare, &QSpinBox::valueChanged, this, &TXPSForm::SSquareChange);
+    connect(Chall, &QCheckBox::toggled, this, &TXPSForm::ChallClick);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TXPSForm::ComboBox1Change);
+    connect(Bstraight, &QPushButton::clicked, this, &TXPSForm::BstraightClick);
+    connect(BSave, &QPushButton::clicked, this, &TXPSForm::BSaveClick);
+    connect(BSaveuni, &QPushButton::clicked, this, &TXPSForm::BSaveuniClick);
+    connect(BSaveBit, &QPushButton::clicked, this, &TXPSForm::BSaveBitClick);
+    connect(Image1, &SectionImageView::mouseMoved, this, &TXPSForm::Image1MouseMove);
+    connect(Image1, &SectionImageView::rightPressed, this, &TXPSForm::Image1MouseDown);
+    connect(Image1, &SectionImageView::doubleClicked, this, &TXPSForm::Image1DblClick);
+    chart_->onMouseMove = [this](double px) { Chart1MouseMove(px); };
+}
+
+void TXPSForm::showEvent(QShowEvent* event) {
+    if (rememberedHeight_ == 0)
+        rememberedHeight_ = height();
+    QMainWindow::showEvent(event);
+}
+
+void TXPSForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TXPSForm::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (files.isEmpty())
+        return;
+    openFiles(files, formatOfPath(files.front().toStdString()));
+    event->acceptProposedAction();
+}
+
+void TXPSForm::say(const QString& text) {
+    messageBox_(this, text);
+}
+
+void TXPSForm::command(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        say(QString::fromStdString(e.what()));
+    }
+}
+
+void TXPSForm::showChartRow() {
+    const int row = session_.chartRow();
+    const TXPSdata& s = session_.section();
+    chart_->clear();
+    if (row < 0 || row >= s.Rows)
+        return;
+    const auto& values = s.Displayed()[row];
+    chart_->showRow(std::vector<double>(values.begin(), values.begin() + s.Width));
+}
+
+void TXPSForm::showImage() {
+    Image1->setImage(toQImage(session_.shownImage()));
+}
+
+void TXPSForm::syncFromSession() {
+    syncing_ = true;
+    const bool loaded = session_.loaded();
+    SSquare->setMaximum(loaded ? session_.squareMaximum() : SQUARE_DEFAULT);
+    SSquare->setValue(session_.squareSize());
+    BSmooth->setChecked(session_.smoothDown());
+    Chall->setChecked(session_.all());
+    ComboBox1->setCurrentIndex(static_cast<int>(session_.method()));
+    Bstraight->setEnabled(session_.straightEnabled());
+    Process->setEnabled(loaded);
+    SpinSection->setEnabled(loaded);
+    EMin->setEnabled(loaded);
+    Emax->setEnabled(loaded);
+    for (QPushButton* b : {BSave, BSaveuni, BSaveBit})
+        b->setEnabled(loaded);
+    chart_->widget()->setVisible(loaded);
+    NoSpectraPanel->setVisible(!loaded);
+    Image1->setVisible(loaded);
+    if (loaded) {
+        SpinSection->setMaximum(session_.xps().Count());
+        SpinSection->setValue(session_.currentSection());
+        if (energiesShown_ != session_.currentSection()) {
+            // The edits show the range when a section comes up; what the user types stays.
+            EMin->setText(g6(session_.section().EnergyLast));
+            Emax->setText(g6(session_.section().EnergyFirst));
+            energiesShown_ = session_.currentSection();
+        }
+        Image1->setMinimumHeight(PIXELS_PER_ROW * session_.xps().Items[0].Rows);
+        showImage();
+        showChartRow();
+    }
+    syncing_ = false;
+}
+
+void TXPSForm::BOpenClick() {
+    const OpenChoice choice = openDialog_(this);
+    if (!choice.files.isEmpty())
+        openFiles(choice.files, choice.format);
+}
+
+void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
+    std::vector<std::string> paths;
+    for (const QString& f : files)
+        paths.push_back(f.toStdString());
+    try {
+        session_.open(paths, format);
+    } catch (const std::exception& e) {
+        say(QString::fromStdString(e.what()));
+        return;
+    }
+    chart_->clear();
+    energiesShown_ = 0;
+    syncFromSession();
+    if (rememberedHeight_ > 0)
+        resize(width(), rememberedHeight_ + PIXELS_PER_ROW * session_.xps().Items[0].Rows + CHART_HEIGHT);
+}
+
+void TXPSForm::SpinSectionChange(int value) {
+    if (syncing_ || !session_.loaded())
+        return;
+    command([&] { session_.showSection(value); });
+    syncFromSession();
+}
+
+void TXPSForm::BSmoothClick(bool down) {
+    command([&] { session_.setSmooth(down); });
+    syncFromSession();
+}
+
+void TXPSForm::SSquareChange(int value) {
+    if (syncing_)
+        return;
+    command([&] { session_.setSquareSize(value); });
+    if (session_.loaded())
+        showImage();
+}
+
+void TXPSForm::ChallClick(bool ticked) {
+    if (!syncing_)
+        session_.setAll(ticked);
+}
+
+void TXPSForm::ComboBox1Change(int index) {
+    if (!syncing_ && index >= 0)
+        session_.setMethod(static_cast<PeakMethod>(index));
+}
+
+void TXPSForm::BstraightClick() {
+    command([&] { session_.straight(); });
+    syncFromSession();
+}
+
+void TXPSForm::BSaveClick() {
+    command([&] { session_.saveTextFiles(); });
+}
+
+void TXPSForm::BSaveuniClick() {
+    command([&] { session_.saveUnifit(); });
+}
+
+void TXPSForm::BSaveBitClick() {
+    command([&] { session_.saveBitmap(); });
+}
+
+void TXPSForm::Image1MouseMove(QPointF position) {
+    if (!session_.loaded())
+        return;
+    LastMouseX = position.x();
+    const TXPSdata& s = session_.section();
+    const int w = std::max(Image1->width(), 1), h = std::max(Image1->height(), 1);
+    StatusPanel[0]->setText(QString::fromStdString(imageEnergyText(s, position.x(), w)));
+    StatusPanel[1]->setText(QString::fromStdString(imageIntensityText(s, position.x(), position.y(), w, h)));
+    if (Image1->rightButtonHeld()) {
+        const int row = readoutRowAt(position.y(), h, s.Rows);
+        StatusPanel[2]->setText(QString::fromStdString(rowFileText(session_.files(), row)));
+        session_.setChartRow(row);
+        showChartRow();
+    }
+}
+
+void TXPSForm::Image1MouseDown(QPointF position) {
+    if (!session_.loaded())
+        return;
+    session_.markRow(markRowAt(position.y(), std::max(Image1->height(), 1), session_.section().Rows));
+    showImage();
+    Image1MouseMove(position);
+}
+
+void TXPSForm::Image1DblClick() {
+    if (!session_.loaded())
+        return;
+    session_.pickColumn(pickColumnAt(LastMouseX, std::max(Image1->width(), 1), session_.section().Width));
+    Bstraight->setEnabled(session_.straightEnabled());
+    showImage();
+}
+
+void TXPSForm::Chart1MouseMove(double px) {
+    if (!session_.loaded())
+        return;
+    LastMouseX = px;
+    if (auto r = chartReadout(session_.section(), chart_->xAtPixel(px), chart_->values())) {
+        StatusPanel[0]->setText(QString::fromStdString(r->energy));
+        StatusPanel[1]->setText(QString::fromStdString(r->intensity));
+    }
+}
+
+bool TXPSForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() != 1 || (!text[0].isPrint() && text[0] != '\b'))
+        return false; // cursor and editing keys other than characters pass
+    const auto message =
+        energyKeyMessage(edit->text().toStdString(), edit->cursorPosition(), text[0].toLatin1());
+    if (!message)
+        return false;
+    say(QString::fromStdString(*message));
+    return true;
+}
+
+} // namespace pelisa

@@ -1,0 +1,107 @@
+// "XPS processing tool": the main window. It maps controls, the image and the row chart
+// onto an XpsSession and shows what the session holds; it keeps no data of its own.
+#pragma once
+
+#include "row_chart.h"
+#include "section_image_view.h"
+#include "xps_session.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace pelisa {
+
+struct OpenChoice {
+    QStringList files;  // empty when the dialog was cancelled
+    InputFormat format; // from the chosen filter
+};
+
+class TXPSForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    using OpenDialog = std::function<OpenChoice(QWidget* parent)>;
+    using MessageBox = std::function<void(QWidget* parent, const QString& text)>;
+
+    // The dialog, the message box and the chart are replaceable so that tests can drive
+    // the window without modal windows or drawing.
+    explicit TXPSForm(std::unique_ptr<RowChart> chart = nullptr, OpenDialog openDialog = nullptr,
+                      MessageBox messageBox = nullptr, QWidget* parent = nullptr);
+    ~TXPSForm() override;
+
+    XpsSession& session() { return session_; }
+    // Shows every control as the session's state says (after a command script ran on it).
+    void syncFromSession();
+
+    // Handlers, named after their control and event.
+    void BOpenClick();
+    void openFiles(const QStringList& files, InputFormat format);
+    void SpinSectionChange(int value);
+    void BSmoothClick(bool down);
+    void SSquareChange(int value);
+    void ChallClick(bool ticked);
+    void ComboBox1Change(int index);
+    void BstraightClick();
+    void BSaveClick();
+    void BSaveuniClick();
+    void BSaveBitClick();
+    void Image1MouseMove(QPointF position);
+    void Image1MouseDown(QPointF position);
+    void Image1DblClick();
+    void Chart1MouseMove(double px);
+
+    // Controls, for tests.
+    QPushButton* BOpen;
+    QSpinBox* SpinSection;
+    QLineEdit* EMin;
+    QLineEdit* Emax;
+    QPushButton* BSave;
+    QPushButton* BSaveuni;
+    QPushButton* BSaveBit;
+    QGroupBox* Process;
+    QPushButton* BSmooth;
+    QSpinBox* SSquare;
+    QCheckBox* Chall;
+    QComboBox* ComboBox1;
+    QPushButton* Bstraight;
+    QLabel* NoSpectraPanel;
+    SectionImageView* Image1;
+    RowChart& Chart1() { return *chart_; }
+    QLabel* StatusPanel[3];
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Files dropped on the window are opened as if chosen in the dialog; the first
+    // file's extension decides the format.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void buildControls();
+    void showImage();
+    void showChartRow();
+    void say(const QString& text);
+    // Runs one command; a failure is shown in a message box and ends the command.
+    void command(const std::function<void()>& run);
+
+    XpsSession session_;
+    std::unique_ptr<RowChart> chart_;
+    OpenDialog openDialog_;
+    MessageBox messageBox_;
+    double LastMouseX = 0;
+    int rememberedHeight_ = 0;
+    bool syncing_ = false;
+    int energiesShown_ = 0; // section whose energies "EMin" and "Emax" show, 0 for none
+};
+
+} // namespace pelisa

@@ -1,0 +1,112 @@
+#include "command_script.h"
+#include "test_support.h"
+#include "xps_export.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace pelisa;
+using pelisa::test::readFile;
+using pelisa::test::TempFolder;
+
+namespace {
+
+struct ScriptRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ScriptRun run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    XpsSession session;
+    int status = runScript(in, "job.txt", session, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CommandScript, AlignsAndSavesLikeTheWindow) {
+    TempFolder folder;
+    const std::string a = folder.copy("two_sections_a.1"), b = folder.copy("two_sections_b.1");
+    const ScriptRun r = run("# align two spectra\r\n"
+                            "open \"" +
+                            a + "\" " + b +
+                            "\r\n"
+                            "\r\n"
+                            "   # the peak window\n"
+                            "method maximum\n"
+                            "pick 2 4\n"
+                            "straight\n"
+                            "print shifts\n"
+                            "print row 1\n"
+                            "save-text\n"
+                            "save-unifit\n"
+                            "save-bitmap\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "row\tshift\tremainder\n0\t-1\t0\n1\t-1\t0\n11 21 31 41 51 0 0\n");
+    EXPECT_EQ(r.err, std::string(TEXT_SAVED_MESSAGE) + "\n" + UNIFIT_SAVED_MESSAGE + "\n" +
+                         BITMAP_SAVED_MESSAGE + "\n");
+    const std::string table = readFile(folder.path() / "XPS0_1200-1199.6.txt");
+    EXPECT_NE(table.find("1199.5\t0\t0\r\n1199.4\t0\t0\r\n"), std::string::npos) << table;
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS1_1_1.uni") == false);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS1_1.uni"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS.bmp"));
+}
+
+TEST(CommandScript, ReadOutsOfSectionsAfterSmoothing) {
+    const ScriptRun r = run("open " + test::dataPath("two_sections_a.1") +
+                            "\n"
+                            "all on\nsquare-size 1\nsmooth on\nsection 2\nprint row 0\nprint sections\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "5 6 6\n"
+                     "section\tEmax\tEMin\tstep\twidth\trows\tlowest\thighest\tpeak\thalf-width\tsmoothed\n"
+                     "1\t1200\t1199.6\t-0.1\t5\t1\t10\t50\t0\t0\tyes\n"
+                     "2\t290\t289.8\t-0.1\t3\t1\t5\t7\t0\t0\tyes\n");
+}
+
+TEST(CommandScript, ErrorsNameScriptLineAndStopTheRun) {
+    const struct {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"# c\n\nfrobnicate\nprint sections\n", "job.txt:3: unknown command 'frobnicate'\n"},
+        {"section\n", "job.txt:1: usage: section N\n"},
+        {"smooth maybe\n", "job.txt:1: 'maybe' is neither on nor off\n"},
+        {"save-text\n", "job.txt:1: No spectra loaded\n"},
+        {"open \"unterminated\n", "job.txt:1: unterminated quote\n"},
+        {"method cubic\n",
+         "job.txt:1: unknown method 'cubic' (maximum, stationary-point or least-squares)\n"},
+        {"straight\n", "job.txt:1: No spectra loaded\n"},
+    };
+    for (const auto& c : cases) {
+        const ScriptRun r = run(c.script);
+        EXPECT_EQ(r.status, 1) << c.script;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandScript, LoadErrorNamesDataFileAndKeepsEarlierData) {
+    const std::string good = test::dataPath("table_one_row.csv"), bad = test::dataPath("empty_header_line.1");
+    std::istringstream in("open " + good + "\nopen-sdp " + bad + "\nprint row 0\n");
+    std::ostringstream out, err;
+    XpsSession session;
+    EXPECT_EQ(runScript(in, "-", session, out, err), 1);
+    EXPECT_EQ(err.str(), "-:2: File " + bad + ", line 2: empty line where a section header is expected\n");
+    EXPECT_EQ(session.section().Raw, (Tpole{{9, 8, 7}}));
+}
+
+TEST(CommandScript, PickNeedsColumnsOfTheSectionAndStraightACompletePick) {
+    const std::string open = "open " + test::dataPath("two_sections_a.1") + "\n";
+    ScriptRun r = run(open + "pick 2 9\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "job.txt:2: There is no column 9 (0 to 4)\n");
+    r = run(open + "straight\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.err,
+        "job.txt:2: Straight needs a complete pick: double-click the peak, then the edge of its window\n");
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// Drives the window offscreen with a recording chart, from opening files to saved tables.
+#include "test_support.h"
+#include "xps_export.h"
+#include "xps_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace pelisa;
+
+namespace {
+
+class RecordingChart : public RowChart {
+  public:
+    QWidget* widget() override { return &widget_; }
+    void clear() override {
+        calls.push_back("clear");
+        values_.clear();
+    }
+    void showRow(const std::vector<double>& values) override {
+        calls.push_back("showRow " + std::to_string(values.size()));
+        values_ = values;
+    }
+    const std::vector<double>& values() const override { return values_; }
+    double xAtPixel(double px) const override { return px / 10; }
+
+    std::vector<std::string> calls;
+
+  private:
+    QWidget widget_;
+    std::vector<double> values_;
+};
+
+class XpsFormTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        files = {QString::fromStdString(folder.copy("two_sections_a.1")),
+                 QString::fromStdString(folder.copy("two_sections_b.1"))};
+        auto chart = std::make_unique<RecordingChart>();
+        recorder = chart.get();
+        form = std::make_unique<TXPSForm>(
+            std::move(chart),
+            [this](QWidget*) {
+                return OpenChoice{files, InputFormat::Sdp};
+            },
+            [this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+        form->resize(500, 400);
+        form->show();
+    }
+    void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
+        QMouseEvent e(type, at, form->Image1->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &e);
+    }
+    // Centre of a column of the stretched image.
+    QPointF atColumn(int column, double y = 1) const {
+        return {(column + 0.5) * form->Image1->width() / form->session().section().Width - 0.5, y};
+    }
+    void doubleClickColumn(int column) {
+        mouse(QEvent::MouseMove, Qt::NoButton, atColumn(column));
+        mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, atColumn(column));
+    }
+    void type(QLineEdit* edit, char key) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
+        QApplication::sendEvent(edit, &e);
+    }
+
+    test::TempFolder folder;
+    QStringList files;
+    std::vector<std::string> messages;
+    RecordingChart* recorder = nullptr;
+    std::unique_ptr<TXPSForm> form;
+};
+
+TEST_F(XpsFormTest, StartsEmptyWithProcessingDisabled) {
+    EXPECT_EQ(form->windowTitle(), "XPS processing tool");
+    EXPECT_TRUE(form->NoSpectraPanel->isVisible());
+    EXPECT_FALSE(form->Process->isEnabled());
+    EXPECT_FALSE(form->SpinSection->isEnabled());
+    EXPECT_FALSE(form->Bstraight->isEnabled());
+    EXPECT_EQ(form->ComboBox1->currentText(), "Least squares");
+    EXPECT_EQ(form->SSquare->value(), 10);
+    EXPECT_EQ(form->SSquare->toolTip(), "Moving avarage square size");
+    EXPECT_FALSE(form->Chart1().widget()->isVisible());
+}
+
+TEST_F(XpsFormTest, OpensAlignsAndSavesTextTables) {
+    form->BOpen->click();
+    ASSERT_TRUE(form->session().loaded()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_TRUE(form->Process->isEnabled());
+    EXPECT_EQ(form->SpinSection->maximum(), 2);
+    EXPECT_EQ(form->EMin->text(), "1199.6");
+    EXPECT_EQ(form->Emax->text(), "1200");
+    EXPECT_TRUE(form->Chart1().widget()->isVisible());
+    EXPECT_EQ(form->SSquare->maximum(), 1);
+
+    mouse(QEvent::MouseMove, Qt::NoButton, atColumn(3));
+    EXPECT_EQ(form->StatusPanel[1]->text(), "Intensity = 40");
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, atColumn(3, form->Image1->height() - 1));
+    EXPECT_EQ(form->StatusPanel[2]->text(), "#File = two_sections_b.1");
+    EXPECT_EQ(recorder->calls.back(), "showRow 5");
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, atColumn(3));
+
+    form->ComboBox1->setCurrentIndex(0); // "Maximum"
+    doubleClickColumn(2);
+    EXPECT_FALSE(form->Bstraight->isEnabled());
+    doubleClickColumn(4);
+    ASSERT_TRUE(form->Bstraight->isEnabled());
+    form->Bstraight->click();
+    EXPECT_FALSE(form->Bstraight->isEnabled());
+    EXPECT_EQ(form->session().section().Shifts, (Tposun{-1, -1}));
+    EXPECT_EQ(form->session().section().Width, 7);
+    EXPECT_EQ(form->Image1->image().width(), 7);
+
+    form->BSave->click();
+    EXPECT_EQ(messages, std::vector<std::string>{TEXT_SAVED_MESSAGE});
+    const std::string table = test::readFile(folder.path() / "XPS0_1200-1199.6.txt");
+    EXPECT_EQ(table.substr(0, table.find("\r\n")), "Binding Energy (eV)\ttwo_sections_a.1\ttwo_sections_b.1");
+    EXPECT_NE(table.find("1199.4\t0\t0\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS1_290-289.8.txt"));
+}
+
+TEST_F(XpsFormTest, EnergyEditsRefuseKeysWithMessages) {
+    form->BOpen->click();
+    form->EMin->setText("12");
+    form->EMin->setCursorPosition(2);
+    type(form->EMin, '-');
+    type(form->EMin, 'a');
+    EXPECT_EQ(form->EMin->text(), "12");
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Only allowed at beginning of number: -", "Invalid key: a"}));
+    type(form->EMin, '5');
+    EXPECT_EQ(form->EMin->text(), "125");
+}
+
+TEST_F(XpsFormTest, BadFileKeepsTheShownSeries) {
+    form->BOpen->click();
+    files = {QString::fromStdString(test::dataPath("short_header.1"))};
+    form->BOpen->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("line 2: a section header needs three numbers"), std::string::npos);
+    EXPECT_EQ(form->SpinSection->maximum(), 2);
+    EXPECT_EQ(form->session().files().size(), 2u);
+}
+
+TEST_F(XpsFormTest, SmoothAllAndSectionChange) {
+    form->BOpen->click();
+    form->Chall->setChecked(true);
+    form->SSquare->setValue(1);
+    form->BSmooth->click();
+    EXPECT_TRUE(form->BSmooth->isChecked());
+    EXPECT_TRUE(form->session().xps().Items[1].DisplaysSmoothed);
+    form->SpinSection->setValue(2);
+    EXPECT_EQ(form->session().currentSection(), 2);
+    EXPECT_EQ(form->Emax->text(), "290");
+}
+
+TEST_F(XpsFormTest, DroppedCsvFileIsOpenedAsCsv) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(test::dataPath("table_two_rows.csv")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    ASSERT_TRUE(form->session().loaded()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(form->session().section().Raw, (Tpole{{1, 2, 3, 4}, {5, 6, 7, 8}}));
+    EXPECT_EQ(form->Emax->text(), "1024");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,44 @@
+#include "chn_reader.h"
+
+#include "numbers.h"
+
+#include <fstream>
+
+namespace tofana {
+
+static std::int32_t littleEndian32(const unsigned char* p) {
+    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return static_cast<std::int32_t>(v);
+}
+
+ChnRecord decodeChnRecord(const unsigned char* bytes) {
+    ChnRecord r;
+    r.startSeconds.assign(reinterpret_cast<const char*>(bytes + 6), 2);
+    r.realTime = littleEndian32(bytes + 8);
+    r.liveTime = littleEndian32(bytes + 12);
+    r.startDateTime.assign(reinterpret_cast<const char*>(bytes + 16), 12);
+    for (std::size_t i = 0; i < r.raw.size(); ++i)
+        r.raw[i] = littleEndian32(bytes + 32 + 4 * i);
+    return r;
+}
+
+std::variant<ChnRecord, std::string> readChnRecord(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "Cannot open " + path;
+    std::array<unsigned char, CHN_RECORD_BYTES> bytes{};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got < CHN_RECORD_BYTES)
+        return path + ": only " + std::to_string(got) + " bytes; a CHN spectrum needs 4128";
+    return decodeChnRecord(bytes.data());
+}
+
+double liveTimeCorrected(std::int32_t raw, std::int32_t realTime, std::int32_t liveTime) {
+    // The product is formed exactly in 64 bits before the floating-point quotient.
+    const std::int64_t product = static_cast<std::int64_t>(raw) * realTime;
+    return roundHalfEven(static_cast<double>(product) / static_cast<double>(liveTime));
+}
+
+} // namespace tofana

@@ -1,0 +1,71 @@
+#include "text_io.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace tofana {
+
+std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    if (in.bad())
+        return std::nullopt;
+    return lines;
+}
+
+bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    for (const std::string& line : lines)
+        out << line << "\r\n";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+static std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+std::string fileNameOf(const std::string& path) {
+    const auto pos = lastSeparator(path);
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto pos = lastSeparator(path);
+    return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+static std::string withSlashes(std::string path) {
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+std::string resolvePath(const std::string& currentFolder, const std::string& path) {
+    const std::string p = withSlashes(path);
+    if (p.empty() || std::filesystem::path(p).is_absolute() || currentFolder.empty())
+        return p;
+    return joinPath(currentFolder, p);
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace tofana

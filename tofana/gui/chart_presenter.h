@@ -1,0 +1,23 @@
+#pragma once
+// Maps the workbench onto a chart: one series per spectrum in list order (series i draws
+// spectrum i), the axis titles and appearance, and the compound lines of a time axis. Used by
+// the main window and by picture exports of command scripts alike.
+#include "chart.h"
+#include "workbench.h"
+
+#include <vector>
+
+namespace tofana {
+
+// Removes every series and draws every spectrum anew (`RedrawSpectrum` for all of them).
+void drawAllSpectra(const Workbench& wb, Chart& chart);
+// Visibility and colour of the existing series after ticks or colour changes.
+void showTicks(const Workbench& wb, Chart& chart);
+// Axis titles, logarithmic axis, line width, legend and bottom maximum.
+void applyAppearance(const Workbench& wb, Chart& chart);
+// The compound lines drawn after every paint of a converted time axis: a black dash-dot line
+// with the bold name at each recoil time and a grey dashed line with the italic name at each
+// scattering time.
+std::vector<VerticalMarker> compoundMarkers(const Workbench& wb);
+
+} // namespace tofana

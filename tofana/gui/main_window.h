@@ -1,0 +1,130 @@
+#pragma once
+// The main window "Tofana": the chart of all spectra, the spectrum list with its buttons, the
+// menus and the status bar. Every handler calls one operation of the core on the workbench the
+// window owns and then shows the state again; nothing is computed here.
+#include "chart.h"
+#include "list_rules.h"
+#include "tables.h"
+#include "workbench.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QCustomPlot;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace tofana {
+
+class QCustomPlotChart;
+class TForm3;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TForm1(Workbench workbench, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Workbench& workbench() { return wb_; }
+    Chart& chart();
+    QCustomPlot* plot() const;
+    // Shows a message the way the window does (a message box); tests record them instead.
+    void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+
+    // The loading at program start with the command-line paths.
+    void FormCreate();
+    // What the open and save dialogs do once files are chosen.
+    void openFiles(const QStringList& paths, FileKind kind);
+    void saveChartAs(const QString& path, SaveType type);
+    // Mouse over the chart and double-click at a pixel position of the chart widget.
+    void Chart1MouseMove(const QPointF& pixel);
+    void Chart1DblClick();
+    // The open time-of-flight dialog, if any.
+    TForm3* tofDialog() const { return tofDialog_; }
+    // Redraws every series and shows the whole state (after counts or the axis changed).
+    void showStore();
+
+  private:
+    void buildChart();
+    void buildListPanel();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const QString& caption, const QString& name, const QKeySequence& keys,
+                     void (TForm1::*handler)(), bool checkable = false);
+    void report(const Outcome& outcome);
+    void showTicks();
+    void showControls();
+    void rebuildList();
+    void showMarkers();
+    void onGauge(const Gauge& gauge);
+
+    void Open1Click();
+    void Reopenallindirectory1Click();
+    void Exit1Click();
+    void Savechart1Click();
+    void Savecreationtime1Click();
+    void CheckListBox1ClickCheck(QListWidgetItem* item);
+    void CheckListBox1MouseDown(const QPoint& pos);
+    void ButAllClick();
+    void ButNoneClick();
+    void ButSumClick();
+    void ButSubClick();
+    void Normalize1Click();
+    void Multiplybyvaluesof1Click();
+    void RealtimeCorrection1Click();
+    void Logaxs1Click();
+    void WidthClick();
+    void Showgraphlegend1Click();
+    void Showmasslines1Click();
+    void Changecolour1Click();
+    void Autocheck1Click();
+    void DepthSpectrum1Click();
+    void imeofflight1Click();
+    void Smooth1Click();
+    void Histogram1Click();
+    void restoreRanges();
+    void copyChart();
+
+    Workbench wb_;
+    std::unique_ptr<QCustomPlotChart> chart_;
+    QCustomPlot* plot_ = nullptr;
+    QWidget* Panel1 = nullptr;
+    QListWidget* CheckListBox1 = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    QPushButton* ButNone = nullptr;
+    QPushButton* ButSum = nullptr;
+    QPushButton* ButAll = nullptr;
+    QPushButton* ButSub = nullptr;
+    QLabel* statusPanels_[3] = {};
+    QAction* Reopenallindirectory1 = nullptr;
+    QAction* Savechart1 = nullptr;
+    QAction* imeofflight1 = nullptr;
+    QAction* DepthSpectrum1 = nullptr;
+    QAction* Smooth1 = nullptr;
+    QAction* Histogram1 = nullptr;
+    QAction* Savecreationtime1 = nullptr;
+    QMenu* S1 = nullptr;
+    QAction* Showgraphlegend1 = nullptr;
+    QAction* Logaxs1 = nullptr;
+    QAction* Showmasslines1 = nullptr;
+    QAction* Autocheck1 = nullptr;
+    QAction* RealtimeCorrection1 = nullptr;
+    QActionGroup* widthItems_ = nullptr;
+    QMenu* lineWidthMenu_ = nullptr;
+    TForm3* tofDialog_ = nullptr;
+    std::vector<double> intervalMarks_; // blue lines of the interval pick
+    std::optional<double> peakMark_;    // yellow line of the peak pick
+    bool syncingList_ = false;
+    std::function<void(const QString&)> showMessage_;
+};
+
+} // namespace tofana

@@ -1,0 +1,17 @@
+#pragma once
+// Pictures of the chart without a window (command scripts): the store is drawn on an
+// off-screen chart of a fixed size and saved as a bitmap or an SVG picture.
+#include "tables.h"
+#include "workbench.h"
+
+#include <string>
+
+namespace tofana {
+
+constexpr int PICTURE_WIDTH = 1200;
+constexpr int PICTURE_HEIGHT = 800;
+
+// Needs a QApplication (which may run on the off-screen platform).
+bool writeChartPicture(const Workbench& wb, const std::string& path, SaveType type);
+
+} // namespace tofana

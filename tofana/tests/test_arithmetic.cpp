@@ -1,0 +1,145 @@
+// "SUM", "Subtract", "Normalize", "Multiply" and "Realtime Correction".
+#include "arithmetic.h"
+#include "list_rules.h"
+#include "loading.h"
+#include "numbers.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace tofana;
+using namespace tofana::testing;
+
+namespace {
+
+// Spectrum s has (s + 1) × (channel mod 7 + 1) counts, and 50, 200 and 0 at channel 100.
+std::int32_t stepRaw(int s, int channel) {
+    if (channel == 100)
+        return s == 0 ? 50 : s == 1 ? 200 : 0;
+    return (s + 1) * (channel % 7 + 1);
+}
+
+void pickOnce(Workbench& wb, double x) {
+    mouseMoveOnChart(wb, x, 0);
+    doubleClickOnChart(wb);
+}
+
+} // namespace
+
+TEST(Sum, AddsTheTickedSpectraIntoNumberedSums) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 3, stepRaw);
+    wb.main.spectra[2].liveTime = 500;
+    setItemTick(wb, 1, false);
+    ASSERT_FALSE(sumChecked(wb).failed);
+    ASSERT_EQ(wb.main.spectrumCount, 4);
+    const Tspektrum& sum = wb.main.spectra[3];
+    EXPECT_EQ(sum.seriesTitle, "SUM 1");
+    EXPECT_EQ(sum.title, "");
+    EXPECT_EQ(sum.colour, BLACK);
+    EXPECT_TRUE(sum.checked);
+    EXPECT_EQ(sum.counts[3], 1 * 4 + 3 * 4);
+    EXPECT_EQ(sum.liveTime, 1500);
+    EXPECT_EQ(sum.realTime, 2000);
+    EXPECT_EQ(wb.main.checkedCount, 3);
+    sumChecked(wb);
+    EXPECT_EQ(wb.main.spectra[4].seriesTitle, "SUM 2");
+    reopenAllInDir(wb);
+    sumChecked(wb);
+    EXPECT_EQ(wb.main.spectra.back().seriesTitle, "SUM 1");
+    tickNone(wb);
+    const Outcome none = sumChecked(wb);
+    ASSERT_TRUE(none.failed);
+    EXPECT_EQ(none.messages.back(), "At least one spectrum must be marked!!");
+}
+
+TEST(Subtract, SecondTickedMinusFirstTicked) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 3, stepRaw);
+    wb.main.spectra[0].liveTime = 400;
+    setItemTick(wb, 1, false);
+    ASSERT_TRUE(wb.controls.subtractVisible);
+    ASSERT_FALSE(subtractChecked(wb).failed);
+    const Tspektrum& sub = wb.main.spectra[3];
+    EXPECT_EQ(sub.seriesTitle, "SUB 0-2");
+    EXPECT_EQ(sub.counts[3], 3 * 4 - 1 * 4);
+    EXPECT_EQ(sub.counts[100], -50);
+    EXPECT_EQ(sub.liveTime, 600);
+    EXPECT_EQ(sub.colour, SCROLLBAR_COLOUR);
+    EXPECT_FALSE(wb.controls.subtractVisible);
+}
+
+TEST(Normalize, ScalesTheTickedSpectraToTheHighestAtThePickedChannel) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 3, stepRaw);
+    setItemTick(wb, 2, false);
+    const Outcome unpicked = normalizeChecked(wb);
+    ASSERT_TRUE(unpicked.failed);
+    EXPECT_EQ(unpicked.messages.back(), "You must choose one and only one spectra canal!");
+    pickOnce(wb, 100.4);
+    ASSERT_FALSE(normalizeChecked(wb).failed);
+    EXPECT_EQ(wb.main.spectra[0].counts[100], 200);
+    EXPECT_EQ(wb.main.spectra[0].counts[3], 16); // × 4
+    EXPECT_EQ(wb.main.spectra[1].counts[3], 8);  // × 1
+    EXPECT_FALSE(wb.unit.firstPointPicked);
+
+    // A ticked spectrum with 0 at the channel: earlier spectra stay normalised.
+    tickAll(wb);
+    pickOnce(wb, 100);
+    const Outcome zero = normalizeChecked(wb);
+    ASSERT_TRUE(zero.failed);
+    EXPECT_EQ(zero.messages.back(), "Division by zero!!");
+    EXPECT_FALSE(wb.unit.firstPointPicked);
+
+    pickOnce(wb, 5000); // beyond the channels
+    EXPECT_EQ(normalizeChecked(wb).messages.back(), "You must choose one and only one spectra canal!");
+}
+
+TEST(Multiply, RowsAreMatchedInListOrderByTheLastThreeCharacters) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 3, stepRaw);
+    wb.options.userDecimal = userDecimalSeparator();
+    const std::string half = std::string("2") + wb.options.userDecimal + "5";
+    writeText(folder.file("multiply.csv"), "000,2\r\n002," + half + "\r\n");
+    ASSERT_FALSE(multiplyByFile(wb).failed);
+    EXPECT_EQ(wb.main.spectra[0].counts[3], 8);
+    EXPECT_EQ(wb.main.spectra[1].counts[3], 8);  // no row for s001
+    EXPECT_EQ(wb.main.spectra[2].counts[3], 30); // 12 × 2.5
+    EXPECT_EQ(wb.main.spectra[2].counts[0], 8);  // 3 × 2.5 = 7.5 -> 8
+
+    writeText(folder.file("multiply.csv"), "000,2\n001,two\n");
+    const Outcome bad = multiplyByFile(wb);
+    ASSERT_TRUE(bad.failed);
+    EXPECT_EQ(bad.messages.back(), "multiply.csv:2: the factor 'two' is not a number");
+    EXPECT_EQ(wb.main.spectra[0].counts[3], 16); // multiplied before the bad row
+    std::remove(folder.file("multiply.csv").c_str());
+    EXPECT_EQ(multiplyByFile(wb).messages.back(), "File multiply.csv was not found!!");
+}
+
+TEST(RealtimeCorrection, RemovingAndApplyingReturnsTheLoadedCounts) {
+    ScratchFolder folder;
+    ChnContent c;
+    c.realTime = 1000;
+    c.liveTime = 800;
+    for (int i = 0; i < 1024; ++i)
+        c.raw[static_cast<std::size_t>(i)] = i * 37 % 1000;
+    writeChn(folder.file("a.chn"), c);
+    Workbench wb = workbenchIn(folder.path());
+    openChosenFiles(wb, {folder.file("a.chn")}, FileKind::Chn);
+    const std::vector<double> loaded = wb.main.spectra[0].counts;
+    ASSERT_FALSE(setRealtimeCorrection(wb, false).failed);
+    EXPECT_EQ(wb.main.spectra[0].counts[1], 37); // 46 / 1.25 = 36.8
+    ASSERT_FALSE(setRealtimeCorrection(wb, true).failed);
+    for (std::size_t j = 0; j < loaded.size(); ++j)
+        EXPECT_NEAR(wb.main.spectra[0].counts[j], loaded[j], 1.0) << j;
+}
+
+TEST(RealtimeCorrection, SpectrumWithLiveTimeZeroIsNamed) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, stepRaw); // equal live times
+    subtractChecked(wb);
+    const Outcome out = setRealtimeCorrection(wb, false);
+    ASSERT_TRUE(out.failed);
+    EXPECT_NE(out.messages.back().find("SUB 0-1"), std::string::npos);
+    EXPECT_EQ(wb.main.spectra[0].counts[0], 1); // changed before the SUB spectrum: stays changed
+}

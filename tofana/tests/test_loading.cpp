@@ -1,0 +1,169 @@
+// Loading CHN spectra and KVEN energy tables into the store.
+#include "chn_reader.h"
+#include "kven_reader.h"
+#include "loading.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace tofana;
+using namespace tofana::testing;
+
+namespace {
+const std::string DATA = TOFANA_TEST_DATA;
+}
+
+TEST(ChnLoading, LiveTimeCorrectionRoundsHalfToEven) {
+    ScratchFolder folder;
+    ChnContent c;
+    c.realTime = 1000;
+    c.liveTime = 800; // factor 1.25
+    c.raw[0] = 3;     // 3.75 -> 4
+    c.raw[1] = 2;     // 2.5  -> 2
+    c.raw[2] = 6;     // 7.5  -> 8
+    c.raw[3] = 1;     // 1.25 -> 1
+    c.raw[4] = 2000000000; // the product needs more than 32 bits
+    writeChn(folder.file("a.chn"), c);
+    Workbench wb = workbenchIn(folder.path());
+    const Outcome out = openChosenFiles(wb, {folder.file("a.chn")}, FileKind::Chn);
+    ASSERT_FALSE(out.failed);
+    const auto& counts = wb.main.spectra.at(0).counts;
+    EXPECT_EQ(counts[0], 4);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_EQ(counts[2], 8);
+    EXPECT_EQ(counts[3], 1);
+    EXPECT_EQ(counts[4], 2500000000.0);
+    EXPECT_EQ(wb.main.spectra[0].startSeconds, "33");
+    EXPECT_EQ(wb.main.spectra[0].startDateTime, "12Dec2611405");
+    EXPECT_EQ(wb.main.channelCount, 1024);
+    EXPECT_EQ(wb.main.xAxis[1023], 1023);
+}
+
+TEST(ChnLoading, FileWithLiveTimeZeroIsLeftOutAndTheOthersCloseTheGap) {
+    ScratchFolder folder;
+    ChnContent good, dead;
+    dead.liveTime = 0;
+    writeChn(folder.file("a.chn"), good);
+    writeChn(folder.file("b.chn"), dead);
+    writeChn(folder.file("c.chn"), good);
+    Workbench wb = workbenchIn(folder.path());
+    const Outcome out = openChosenFiles(wb, {folder.file("a.chn"), folder.file("b.chn"), folder.file("c.chn")}, FileKind::Chn);
+    EXPECT_FALSE(out.failed);
+    ASSERT_EQ(out.messages, std::vector<std::string>{"Live time is zero! Wrong spectrum " + folder.file("b.chn")});
+    ASSERT_EQ(wb.main.spectra.size(), 2u);
+    EXPECT_EQ(wb.main.spectrumCount, 2);
+    EXPECT_EQ(wb.main.checkedCount, 2);
+    EXPECT_TRUE(wb.main.spectra[0].checked && wb.main.spectra[1].checked);
+    EXPECT_EQ(wb.main.spectra[1].title, "c");
+    EXPECT_EQ(wb.main.spectra[1].colour, ColourForPosition(1));
+    EXPECT_TRUE(wb.controls.realtimeVisible);
+    EXPECT_TRUE(wb.controls.listVisible);
+}
+
+TEST(ChnLoading, ShortOrMissingFileStopsTheLoadingAndKeepsTheSpectraBefore) {
+    ScratchFolder folder;
+    writeChn(folder.file("a.chn"), ChnContent{});
+    for (const std::string& bad : {DATA + "/short_record.chn", folder.file("missing.chn")}) {
+        Workbench wb = workbenchIn(folder.path());
+        const Outcome out = openChosenFiles(wb, {folder.file("a.chn"), bad, folder.file("a.chn")}, FileKind::Chn);
+        ASSERT_TRUE(out.failed);
+        EXPECT_NE(out.messages.back().find(bad), std::string::npos) << out.messages.back();
+        EXPECT_EQ(wb.main.spectrumCount, 1);
+        EXPECT_EQ(wb.main.checkedCount, 1);
+    }
+}
+
+TEST(ChnLoading, CommandLinePathsFollowTheChosenFilesAtEveryLoading) {
+    ScratchFolder folder;
+    for (const char* name : {"a.chn", "b.chn", "c.chn"})
+        writeChn(folder.file(name), ChnContent{});
+    Workbench wb = workbenchIn(folder.path());
+    wb.options.commandLinePaths = {folder.file("c.chn")};
+    openChosenFiles(wb, {folder.file("a.chn"), folder.file("b.chn")}, FileKind::Chn);
+    ASSERT_EQ(wb.main.spectra.size(), 3u);
+    EXPECT_EQ(wb.main.spectra[0].title, "a");
+    EXPECT_EQ(wb.main.spectra[2].title, "c");
+    EXPECT_EQ(wb.controls.caption, "Tofana - " + folder.path() + "/");
+}
+
+TEST(SpectrumColours, FollowTheListPosition) {
+    const struct {
+        int position;
+        Colour colour;
+    } cases[] = {{0, 0}, {1, 255}, {2, 32768}, {3, 65535}, {4, 16711680}, {5, 255}, {6, 8421504}, {15, 16776960},
+                 {16, 0}, {21, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ColourForPosition(c.position), c.colour) << c.position;
+}
+
+TEST(SpectrumTitles, CutAtTheLastSeparatorAndDropTheExtension) {
+    EXPECT_EQ(TitleFromFileName("C:\\data\\sample 12.chn"), "sample 12");
+    EXPECT_EQ(TitleFromFileName("/data/run/sample 12.chn"), "sample 12");
+    EXPECT_EQ(TitleFromFileName("abc.chn"), "abc");
+    EXPECT_EQ(TitleFromFileName("x.c"), "");
+}
+
+TEST(KvenLoading, ReadsRowsAndExactEnergiesWithEitherLineEnd) {
+    ScratchFolder folder;
+    writeKven(folder.file("lf.kven.out"), {{"0.950", 7}, {"2.030", 11}, {"0.015", 0}});
+    EXPECT_EQ(CountKvenRows(folder.file("lf.kven.out")), 3);
+    EXPECT_EQ(CountKvenRows(DATA + "/crlf_table.kven.out"), 10);
+    Workbench wb = workbenchIn(folder.path());
+    const Outcome out = openChosenFiles(wb, {folder.file("lf.kven.out")}, FileKind::Kven);
+    ASSERT_FALSE(out.failed) << out.messages.back();
+    EXPECT_TRUE(wb.main.kvenMode);
+    EXPECT_EQ(wb.main.kvenEnergies, (std::vector<std::int32_t>{950, 2030, 15}));
+    EXPECT_EQ(wb.main.xAxis, (std::vector<double>{950, 2030, 15}));
+    EXPECT_EQ(wb.main.spectra[0].counts, (std::vector<double>{7, 11, 0}));
+    EXPECT_EQ(wb.main.spectra[0].title, "");
+    EXPECT_EQ(wb.main.spectra[0].seriesTitle, "lf.kven");
+    EXPECT_EQ(wb.controls.bottomAxisTitle, "Energy [eV]");
+    EXPECT_FALSE(wb.controls.realtimeVisible);
+
+    Workbench crlf = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(crlf, {DATA + "/crlf_table.kven.out"}, FileKind::Kven).failed);
+    EXPECT_EQ(crlf.main.channelCount, 10);
+    EXPECT_EQ(crlf.main.kvenEnergies[3], 950);
+    EXPECT_EQ(crlf.main.spectra[0].counts[9], 93);
+}
+
+TEST(KvenLoading, FileWithAnotherRowCountIsRefusedAndTheOthersLoad) {
+    ScratchFolder folder;
+    writeKven(folder.file("a.out"), {{"0.500", 1}, {"0.600", 2}});
+    writeKven(folder.file("b.out"), {{"0.500", 1}, {"0.600", 2}, {"0.700", 3}});
+    writeKven(folder.file("c.out"), {{"0.500", 5}, {"0.600", 6}});
+    Workbench wb = workbenchIn(folder.path());
+    const Outcome out = openChosenFiles(wb, {folder.file("a.out"), folder.file("b.out"), folder.file("c.out")}, FileKind::Kven);
+    EXPECT_FALSE(out.failed);
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_NE(out.messages[0].find(folder.file("b.out")), std::string::npos);
+    ASSERT_EQ(wb.main.spectrumCount, 2);
+    EXPECT_EQ(wb.main.spectra[1].counts[1], 6);
+}
+
+TEST(KvenLoading, MissingHeaderOrBadNumberIsReportedWithFileAndLine) {
+    ScratchFolder folder;
+    Workbench wb = workbenchIn(folder.path());
+    Outcome out = openChosenFiles(wb, {DATA + "/no_table_header.kven.out"}, FileKind::Kven);
+    ASSERT_TRUE(out.failed);
+    EXPECT_NE(out.messages.back().find("no_table_header.kven.out: no line \" Energy [keV]  # of particles\""), std::string::npos);
+    out = openChosenFiles(wb, {DATA + "/crlf_table.kven.out", DATA + "/bad_energy.kven.out"}, FileKind::Kven);
+    ASSERT_TRUE(out.failed);
+    EXPECT_NE(out.messages.back().find("bad_energy.kven.out:10: energy '0,800' is not a number"), std::string::npos)
+        << out.messages.back();
+    EXPECT_EQ(wb.main.spectrumCount, 1);
+}
+
+TEST(ReopenAllInDir, KeepsTheFilterOfTheLastLoading) {
+    ScratchFolder folder;
+    writeKven(folder.file("x1.chn"), {{"0.500", 4}, {"0.600", 5}});
+    writeKven(folder.file("x2.chn"), {{"0.500", 6}, {"0.600", 7}});
+    writeKven(folder.file("first.out"), {{"0.500", 1}, {"0.600", 2}});
+    Workbench wb = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("first.out")}, FileKind::Kven).failed);
+    const Outcome out = reopenAllInDir(wb);
+    ASSERT_FALSE(out.failed) << out.messages.back();
+    ASSERT_EQ(wb.main.spectrumCount, 2);
+    EXPECT_EQ(wb.main.spectra[0].seriesTitle, "x1");
+    EXPECT_EQ(wb.main.spectra[1].counts[1], 7);
+}

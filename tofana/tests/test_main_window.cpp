@@ -1,0 +1,204 @@
+// The window layer: the chart mapping checked with a recording chart, and the main window
+// driven off-screen from loading to a saved table.
+#include "chart_presenter.h"
+#include "loading.h"
+#include "main_window.h"
+#include "test_support.h"
+#include "tof_dialog_window.h"
+
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace tofana;
+using namespace tofana::testing;
+
+namespace {
+
+// Records what the window logic asks of a chart.
+class RecordingChart : public Chart {
+  public:
+    struct Series {
+        std::string title;
+        Colour colour;
+        bool visible = true;
+        std::vector<double> x, y;
+    };
+    std::vector<Series> series;
+    std::vector<VerticalMarker> markers;
+    std::string bottomTitle, leftTitle;
+    bool logarithmic = false;
+
+    void removeAllSeries() override { series.clear(); }
+    int addSeries(const std::string& title, Colour colour) override {
+        Series added;
+        added.title = title;
+        added.colour = colour;
+        series.push_back(added);
+        return static_cast<int>(series.size()) - 1;
+    }
+    void setPoints(int s, const std::vector<double>& x, const std::vector<double>& y) override {
+        series.at(static_cast<std::size_t>(s)).x = x;
+        series.at(static_cast<std::size_t>(s)).y = y;
+    }
+    void setSeriesVisible(int s, bool visible) override { series.at(static_cast<std::size_t>(s)).visible = visible; }
+    void setSeriesColour(int s, Colour colour) override { series.at(static_cast<std::size_t>(s)).colour = colour; }
+    void setLineWidth(int) override {}
+    void setAxisTitles(const std::string& bottom, const std::string& left) override {
+        bottomTitle = bottom;
+        leftTitle = left;
+    }
+    void setLogarithmicLeftAxis(bool log) override { logarithmic = log; }
+    void setBottomMaximum(bool, double) override {}
+    void setLegendVisible(bool) override {}
+    void setMarkers(const std::vector<VerticalMarker>& m) override { markers = m; }
+    double pixelToX(double px) const override { return px; }
+    double pixelToY(double py) const override { return py; }
+    void redraw(bool) override {}
+    void restoreAutomaticRanges() override {}
+    bool savePicture(const std::string&, SaveType) override { return true; }
+};
+
+std::int32_t peakRaw(int s, int channel) { return channel == 563 ? 400 + s : channel % 5 + s; }
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "tofana_gui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+} // namespace
+
+TEST(ChartMapping, OneSeriesPerSpectrumInItsColourAndTickState) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 3, peakRaw);
+    wb.main.spectra[1].checked = false;
+    RecordingChart chart;
+    drawAllSpectra(wb, chart);
+    applyAppearance(wb, chart);
+    ASSERT_EQ(chart.series.size(), 3u);
+    EXPECT_EQ(chart.series[1].title, "s001");
+    EXPECT_EQ(chart.series[1].colour, 255u);
+    EXPECT_FALSE(chart.series[1].visible);
+    EXPECT_EQ(chart.series[2].y[563], 402);
+    EXPECT_EQ(chart.series[2].x[1023], 1023);
+    EXPECT_EQ(chart.bottomTitle, "Channels");
+    EXPECT_EQ(chart.leftTitle, "Counts");
+    EXPECT_TRUE(compoundMarkers(wb).empty());
+
+    wb.main.axisConverted = true;
+    wb.unit.showMassLines = true;
+    wb.unit.compounds[0] = {"C", 12.0f, -8970.0, 7000.0, true};
+    const auto markers = compoundMarkers(wb);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0].style, LineStyle::DashDot);
+    EXPECT_TRUE(markers[0].bold);
+    EXPECT_EQ(markers[1].x, 7000.0);
+    EXPECT_EQ(markers[1].colour, 8421504u);
+    EXPECT_TRUE(markers[1].italic);
+}
+
+TEST(MainWindow, FromLoadingToASavedCsvTable) {
+    application();
+    ScratchFolder folder;
+    for (int s = 0; s < 3; ++s) {
+        ChnContent c;
+        for (int ch = 0; ch < 1024; ++ch)
+            c.raw[static_cast<std::size_t>(ch)] = peakRaw(s, ch);
+        writeChn(folder.file("s00" + std::to_string(s) + ".chn"), c);
+    }
+    TForm1 window(workbenchIn(folder.path()));
+    std::vector<QString> messages;
+    window.setMessageHandler([&](const QString& text) { messages.push_back(text); });
+    window.resize(1000, 700);
+    window.show();
+
+    auto* list = window.findChild<QListWidget*>("CheckListBox1");
+    auto* subtract = window.findChild<QPushButton*>("ButSub");
+    ASSERT_TRUE(list && subtract);
+    EXPECT_FALSE(window.findChild<QAction*>("Savechart1")->isVisible());
+    QStringList paths;
+    for (const char* name : {"s000.chn", "s001.chn", "s002.chn"})
+        paths << QString::fromStdString(folder.file(name));
+    window.openFiles(paths, FileKind::Chn);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(window.plot()->graphCount(), 3);
+    EXPECT_TRUE(window.findChild<QAction*>("Savechart1")->isVisible());
+    EXPECT_TRUE(window.findChild<QAction*>("RealtimeCorrection1")->isVisible());
+
+    list->item(0)->setCheckState(Qt::Unchecked); // a click on the first box
+    EXPECT_FALSE(window.plot()->graph(0)->visible());
+    EXPECT_FALSE(subtract->isHidden());
+
+    // Two double-clicks on the chart choose the interval 560 to 570.
+    window.plot()->replot();
+    const double y = window.plot()->yAxis->coordToPixel(100);
+    for (double x : {570.4, 560.2}) {
+        window.Chart1MouseMove(QPointF(window.plot()->xAxis->coordToPixel(x), y));
+        window.Chart1DblClick();
+    }
+    EXPECT_EQ(window.workbench().main.intervalStart, 560);
+    EXPECT_EQ(window.workbench().main.intervalEnd, 570);
+    auto panels = window.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [](QLabel* l) { return l->text() == "Interval choosen: 560 to 570"; }));
+
+    window.findChild<QPushButton*>("ButSum")->click();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(3)->text(), "SUM 1");
+    window.saveChartAs(QString::fromStdString(folder.file("out.csv")), SaveType::Csv);
+    const std::string csv = readFile(folder.file("out.csv"));
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "Channel,s001,s002,SUM 1");
+    EXPECT_NE(csv.find("\r\n563,401,402,803\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1025);
+    EXPECT_TRUE(messages.empty());
+
+    window.findChild<QPushButton*>("ButNone")->click();
+    window.findChild<QPushButton*>("ButSum")->click();
+    EXPECT_EQ(messages, std::vector<QString>{"At least one spectrum must be marked!!"});
+}
+
+TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
+    application();
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, peakRaw);
+    TForm1 window(std::move(wb));
+    window.showStore();
+    window.findChild<QAction*>("imeofflight1")->trigger();
+    TForm3* dialog = window.tofDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setMessageHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    EXPECT_TRUE(window.workbench().main.peakPickMode);
+    EXPECT_FALSE(dialog->findChild<QPushButton*>("bGpp")->isEnabled());
+    dialog->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+    dialog->BCalculClick();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("EE2")->text(), "1549");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("ETof")->text(), "4.500");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("EChannel")->text(), "461");
+    EXPECT_FALSE(dialog->findChild<QComboBox*>("ComboBox1")->isEnabled());
+
+    window.plot()->replot();
+    window.Chart1MouseMove(QPointF(window.plot()->xAxis->coordToPixel(563.3), 100));
+    window.Chart1DblClick();
+    dialog->bGppClick();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("PPos")->text(), "563");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("Bcalc")->text(), "0.996");
+    dialog->BTimeaxClick();
+    QApplication::processEvents();
+    EXPECT_EQ(window.tofDialog(), nullptr);
+    EXPECT_TRUE(window.workbench().main.axisConverted);
+    EXPECT_FALSE(window.workbench().main.peakPickMode);
+    EXPECT_EQ(window.plot()->xAxis->label(), "Time of flight [ns]");
+    EXPECT_TRUE(window.findChild<QAction*>("Showmasslines1")->isVisible());
+    EXPECT_GT(window.plot()->itemCount(), 0); // the compound lines
+}

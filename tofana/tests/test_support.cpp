@@ -1,0 +1,93 @@
+#include "test_support.h"
+
+#include "loading.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tofana::testing {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tofana-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a scratch folder");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+static void put32(std::string& bytes, std::size_t offset, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int b = 0; b < 4; ++b)
+        bytes[offset + static_cast<std::size_t>(b)] = static_cast<char>((u >> (8 * b)) & 0xFF);
+}
+
+void writeChn(const std::string& path, const ChnContent& c, std::size_t bytes) {
+    std::string record(4128, '\0');
+    put32(record, 0, -1);
+    record.replace(6, 2, c.startSeconds.substr(0, 2));
+    put32(record, 8, c.realTime);
+    put32(record, 12, c.liveTime);
+    const std::string dt = c.startDateTime.substr(0, 7) + "1" + c.startDateTime.substr(7, 4);
+    record.replace(16, 12, dt);
+    put32(record, 28, 1024 << 16);
+    for (std::size_t i = 0; i < 1024; ++i)
+        put32(record, 32 + 4 * i, c.raw[i]);
+    std::ofstream(path, std::ios::binary).write(record.data(), static_cast<std::streamsize>(bytes));
+}
+
+void writeKven(const std::string& path, const std::vector<std::pair<std::string, int>>& rows) {
+    std::ostringstream text;
+    text << " month/day/year: 12/12/26     hour:min:sec: 14:05:33\n\n Program KVEN3N\n\n";
+    text << " Backscattered  Particles:   angular range:  140.00 -  160.00 deg\n";
+    text << " Energy [keV]  # of particles\n --------------------------------\n";
+    for (const auto& [energy, count] : rows) {
+        char line[64];
+        std::snprintf(line, sizeof line, " %10s%10d\n", energy.c_str(), count);
+        text << line;
+    }
+    text << " month/day/year: 12/12/26     hour:min:sec: 14:07:01\n\n";
+    writeText(path, text.str());
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Workbench workbenchIn(const std::string& folder) {
+    Workbench wb;
+    wb.currentFolder = folder + "/";
+    wb.tof.configPath = folder + "/config/Tofana.cfg";
+    wb.options.userDecimal = '.';
+    return wb;
+}
+
+Workbench loadedWorkbench(const ScratchFolder& folder, int count, std::int32_t (*raw)(int, int)) {
+    std::vector<std::string> paths;
+    for (int s = 0; s < count; ++s) {
+        ChnContent c;
+        for (int ch = 0; ch < 1024; ++ch)
+            c.raw[static_cast<std::size_t>(ch)] = raw(s, ch);
+        char name[16];
+        std::snprintf(name, sizeof name, "s%03d.chn", s);
+        writeChn(folder.file(name), c);
+        paths.push_back(folder.file(name));
+    }
+    Workbench wb = workbenchIn(folder.path());
+    openChosenFiles(wb, paths, FileKind::Chn);
+    return wb;
+}
+
+} // namespace tofana::testing

@@ -1,0 +1,46 @@
+#pragma once
+// Helpers that write small spectrum files into a scratch folder for the tests.
+#include "workbench.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tofana::testing {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+struct ChnContent {
+    std::int32_t realTime = 1000;
+    std::int32_t liveTime = 1000;
+    std::string startSeconds = "33";
+    std::string startDateTime = "12Dec261405"; // date, century marker, hours, minutes (11 + 1 below)
+    std::vector<std::int32_t> raw = std::vector<std::int32_t>(1024, 0);
+};
+
+// Writes a 4128-byte CHN record (or only its first `bytes` bytes).
+void writeChn(const std::string& path, const ChnContent& content, std::size_t bytes = 4128);
+// Writes a KVEN out file whose energy table holds the given (energy text, count) rows.
+void writeKven(const std::string& path, const std::vector<std::pair<std::string, int>>& rows);
+void writeText(const std::string& path, const std::string& text);
+std::string readFile(const std::string& path);
+
+// A workbench whose current folder is `folder` and whose configuration file lies there too.
+Workbench workbenchIn(const std::string& folder);
+// Loads `count` CHN spectra named s000.chn, s001.chn, ... whose raw counts are given by `raw`.
+Workbench loadedWorkbench(const ScratchFolder& folder, int count, std::int32_t (*raw)(int spectrum, int channel));
+
+} // namespace tofana::testing

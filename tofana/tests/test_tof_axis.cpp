@@ -1,0 +1,233 @@
+// Time-of-flight computation: kinematics, peak shift, the time and energy axes, the charge
+// normalisation from current.txt and Tofana.cfg. Reference values come from an independent
+// double-precision evaluation of the same formulas.
+#include "loading.h"
+#include "test_support.h"
+#include "tof_dialog.h"
+
+#include <gtest/gtest.h>
+
+using namespace tofana;
+using namespace tofana::testing;
+
+namespace {
+const std::string DATA = TOFANA_TEST_DATA;
+
+std::int32_t rampRaw(int, int channel) { return channel + 1; }
+std::int32_t flatRaw(int, int) { return 7; }
+
+// The dialog opened on a store, with the time range 10 chosen and "Calculate" run.
+TofDialog calculatedDialog(Workbench& wb) {
+    TofDialog dlg;
+    openTofDialog(wb, dlg);
+    dlg.timeRangeIndex = 1;
+    EXPECT_FALSE(calculate(wb, dlg).failed);
+    return dlg;
+}
+
+void pickPeak(Workbench& wb, TofDialog& dlg, const std::string& position) {
+    wb.main.peakPositionText = position;
+    ASSERT_FALSE(getPeakPosition(wb, dlg).failed);
+}
+
+} // namespace
+
+TEST(TofCalculate, DefaultsGiveEnergyFlightTimeAndChannel) {
+    Workbench wb;
+    TofDialog dlg;
+    openTofDialog(wb, dlg);
+    EXPECT_TRUE(wb.main.peakPickMode);
+    dlg.timeRangeIndex = 1;
+    const Outcome out = calculate(wb, dlg);
+    EXPECT_FALSE(out.failed);
+    EXPECT_NEAR(kinematicFactor(59.0 / 4, 152), 0.77435, 1e-5);
+    EXPECT_EQ(dlg.e1Text, "1549");
+    EXPECT_EQ(dlg.tofText, "4.500");
+    EXPECT_EQ(dlg.channelText, "461");
+    EXPECT_EQ(wb.main.beamEnergy, 2000);
+    EXPECT_TRUE(dlg.getPeakEnabled);
+    EXPECT_FALSE(dlg.timeRangeEnabled);
+}
+
+TEST(TofCalculate, CompoundLinesLeaveOutWhatTheProjectileCannotReach) {
+    Workbench wb;
+    TofDialog dlg = calculatedDialog(wb);
+    const auto& c = wb.unit.compounds;
+    EXPECT_TRUE(c[0].hasLines);
+    EXPECT_NEAR(c[0].recoilLine, -8970.0209, 1e-3); // cos 152° < 0: recoils at negative times
+    EXPECT_FALSE(c[1].hasLines);                     // H is lighter than 4 u × sin 152°
+    EXPECT_TRUE(c[4].hasLines);
+    EXPECT_NEAR(c[4].scatterLine, 9.32916e6, 1e2); // with the single-precision mass 4.002999782562256
+}
+
+TEST(TofCalculate, BadInputsGiveTheirMessagesAndKeepTheOutputs) {
+    const struct {
+        std::string m1, m2, e0;
+        std::string message;
+    } cases[] = {
+        {"abc", "59", "2000", "You can not enter any negative numbers nor letters!!"},
+        {"4", "1", "2000", "You can not enter any negative numbers nor letters!!"}, // A < sin θ
+        {"4", "59", "-5", "You can not enter any negative numbers nor letters!!"},
+        {"0", "59", "2000", "Division by zero!!"},
+    };
+    for (const auto& c : cases) {
+        Workbench wb;
+        TofDialog dlg;
+        dlg.timeRangeIndex = 1;
+        dlg.tofText = "previous";
+        dlg.m1 = c.m1;
+        dlg.m2 = c.m2;
+        dlg.e0 = c.e0;
+        const Outcome out = calculate(wb, dlg);
+        ASSERT_TRUE(out.failed) << c.m1 << " " << c.m2 << " " << c.e0;
+        EXPECT_EQ(out.messages.back(), c.message);
+        EXPECT_EQ(dlg.tofText, "previous");
+    }
+}
+
+TEST(TofCalculate, WithoutAnyTimeRangeShowsTheFlightTimeAndAsksForARange) {
+    Workbench wb;
+    TofDialog dlg;
+    const Outcome out = calculate(wb, dlg);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(), "Choose the range of the time axis!");
+    EXPECT_EQ(dlg.tofText, "4.500");
+    EXPECT_FALSE(dlg.getPeakEnabled);
+    // A later dialog without a selection uses the range chosen before.
+    TofDialog chosen;
+    chosen.timeRangeIndex = 2;
+    calculate(wb, chosen);
+    TofDialog later;
+    EXPECT_FALSE(calculate(wb, later).failed);
+    EXPECT_EQ(later.channelText, "230");
+}
+
+TEST(TofPeak, PickedChannelGivesTheTimeShift) {
+    Workbench wb;
+    TofDialog dlg = calculatedDialog(wb);
+    pickPeak(wb, dlg, "500");
+    EXPECT_DOUBLE_EQ(wb.tof.timeShift, -63.0 / 1024 * 10);
+    EXPECT_EQ(dlg.shiftText, "0.381");
+    EXPECT_TRUE(dlg.okEnabled);
+
+    TofDialog unpicked = calculatedDialog(wb);
+    wb.main.peakPositionText.clear();
+    const Outcome out = getPeakPosition(wb, unpicked);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"Before you push this button, you must choose spectra peak first!!"});
+    EXPECT_TRUE(unpicked.okEnabled);
+}
+
+TEST(TofAxis, TimeAxisRunsFromTheRangeDownToTheShift) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 1, flatRaw);
+    TofDialog dlg = calculatedDialog(wb);
+    pickPeak(wb, dlg, "563"); // (461 + 563 - 1024) / 1024 × 10: no shift
+    ASSERT_FALSE(applyAxis(wb, dlg).failed);
+    EXPECT_EQ(wb.main.xAxis[0], 10000);
+    EXPECT_EQ(wb.main.xAxis[1023], 0);
+    EXPECT_DOUBLE_EQ(wb.main.xAxis[1], 1022.0 * 10 / 1023 * 1000);
+    EXPECT_EQ(wb.main.spectra[0].counts[5], 7);
+    EXPECT_TRUE(wb.main.axisConverted);
+    EXPECT_FALSE(wb.main.peakPickMode);
+    EXPECT_EQ(wb.controls.bottomAxisTitle, "Time of flight [ns]");
+    EXPECT_TRUE(wb.controls.showMassLinesVisible);
+    EXPECT_TRUE(wb.unit.showMassLines);
+
+    // A second conversion adds the new shift to the times.
+    TofDialog again = calculatedDialog(wb);
+    pickPeak(wb, again, "4000"); // ns: shift = 4.500170 - 4.000 µs
+    ASSERT_FALSE(applyAxis(wb, again).failed);
+    EXPECT_NEAR(wb.main.xAxis[1023], 500.170, 1e-3);
+}
+
+TEST(TofAxis, EnergyAxisReversesAndTransformsTheIntensity) {
+    ScratchFolder folder;
+    for (const bool correction : {false, true}) {
+        Workbench wb = loadedWorkbench(folder, 1, rampRaw);
+        TofDialog dlg = calculatedDialog(wb);
+        pickPeak(wb, dlg, "563");
+        setEnergySpectrum(wb, dlg, true);
+        EXPECT_TRUE(dlg.detectorCorrectionEnabled);
+        dlg.detectorCorrection = correction;
+        ASSERT_FALSE(applyAxis(wb, dlg).failed);
+        const auto& x = wb.main.xAxis;
+        const auto& counts = wb.main.spectra[0].counts;
+        EXPECT_NEAR(x[0], 313636620.92146, 1e-3); // t = 0 becomes 0.01 µs
+        EXPECT_NEAR(x[1023], 313.63662092146, 1e-9);
+        // Position 1023 holds channel 0 (raw 1), position 1022 channel 1 (raw 2).
+        EXPECT_EQ(counts[1023], correction ? 25 : 3);
+        EXPECT_EQ(counts[1022], correction ? 51 : 6);
+        EXPECT_EQ(counts[0], 0);
+        EXPECT_EQ(wb.controls.bottomAxisTitle, "Energy of particles [eV]");
+        EXPECT_FALSE(wb.controls.timeEnergyEnabled);
+        EXPECT_FALSE(wb.controls.bottomAxisAutoMax);
+        EXPECT_EQ(wb.controls.bottomAxisMax, 3282298);
+    }
+}
+
+TEST(TofCurrent, CurrentFileReadOnceInListOrder) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 3, flatRaw);
+    // s000 is found on line 2; the search for s001 then starts after it and reaches the end.
+    writeText(folder.file("current.txt"), "s001 30\r\ns000 10\r\ns002 20\r\n");
+    TofDialog dlg = calculatedDialog(wb);
+    pickPeak(wb, dlg, "563");
+    dlg.includeCurrent = true;
+    ASSERT_FALSE(applyAxis(wb, dlg).failed);
+    // 7 counts over 20 s at 10 pA: 7 × 1000 / (10 × 1000 × 0.02) = 35 counts per nC.
+    EXPECT_EQ(wb.main.spectra[0].counts[0], 35);
+    EXPECT_EQ(wb.main.spectra[0].current, 10);
+    EXPECT_EQ(wb.main.spectra[1].counts[0], 7);
+    EXPECT_EQ(wb.main.spectra[2].counts[0], 7);
+    EXPECT_TRUE(wb.main.currentIncluded);
+    EXPECT_EQ(wb.controls.leftAxisTitle, "Counts/nC");
+}
+
+TEST(TofCurrent, MissingOrMalformedFileStopsBeforeTheAxisIsConverted) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, flatRaw);
+    TofDialog dlg = calculatedDialog(wb);
+    pickPeak(wb, dlg, "563");
+    dlg.includeCurrent = true;
+    Outcome out = applyAxis(wb, dlg);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(), "File of sample currents \"current.txt\" not found. Data are uncorrected!");
+    writeText(folder.file("current.txt"), "s000 10\ns001 1O\n");
+    out = applyAxis(wb, dlg);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(), "current.txt:2: the current '1O' of s001 is not a whole number");
+    EXPECT_EQ(wb.main.spectra[0].counts[0], 35); // corrected before the bad line: stays corrected
+    EXPECT_FALSE(wb.main.axisConverted);
+    EXPECT_TRUE(wb.main.peakPickMode);
+}
+
+TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
+    ScratchFolder folder;
+    Workbench wb = workbenchIn(folder.path());
+    TofDialog dlg;
+    dlg.m1 = "1";
+    dlg.m2 = "28";
+    dlg.angle = "140";
+    dlg.e0 = "3000";
+    dlg.timeRangeIndex = 3;
+    ASSERT_FALSE(saveValuesToProgramDirectory(wb, dlg).failed);
+    EXPECT_EQ(readFile(wb.tof.configPath), "1\r\n28\r\n140\r\n3000\r\n0\r\n1.23\r\n3\r\n" + wb.currentFolder + "\r\n");
+    TofDialog reopened;
+    EXPECT_TRUE(openTofDialog(wb, reopened).messages.empty());
+    EXPECT_EQ(reopened.angle, "140");
+    EXPECT_EQ(reopened.e0, "3000");
+    EXPECT_EQ(reopened.timeRangeIndex, 3);
+
+    // The current folder's Tofana.cfg has priority; this one has only four lines.
+    writeText(folder.file("Tofana.cfg"), readFile(DATA + "/short_config.cfg"));
+    TofDialog shortened;
+    const Outcome out = openTofDialog(wb, shortened);
+    EXPECT_FALSE(out.failed);
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_NE(out.messages[0].find("Tofana.cfg:7"), std::string::npos);
+    EXPECT_EQ(shortened.m2, "20");
+    EXPECT_EQ(shortened.e0, "3000");
+    EXPECT_EQ(shortened.flightPath, "");
+    EXPECT_EQ(shortened.timeRangeIndex, -1);
+    EXPECT_TRUE(wb.main.peakPickMode);
+}
