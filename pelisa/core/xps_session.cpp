@@ -31,7 +31,7 @@ void XpsSession::open(const std::vector<std::string>& paths, InputFormat format)
     xps_ = std::move(xps);
     // A CSV series holds the rows of the last table only.
     files_ = format == InputFormat::Csv ? std::vector<std::string>{paths.back()} : paths;
-    spectraFolder_ = folderOf(paths.front());
+    spectraFolder_ = folderOf(files_.front());
     pickPhase_ = false;
     straightEnabled_ = false;
     smoothDown_ = false;
