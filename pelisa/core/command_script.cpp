@@ -129,9 +129,7 @@ void requireColumn(const XpsSession& s, int column) {
 std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
     constexpr std::size_t ANY = SIZE_MAX;
     auto openAs = [&s](std::optional<InputFormat> format) {
-        return [&s, format](const Args& a) {
-            s.open(a, format.value_or(formatOfPath(a.front())));
-        };
+        return [&s, format](const Args& a) { s.open(a, format.value_or(formatOfPath(a.front()))); };
     };
     return {
         {"open", {"open FILE...", 1, ANY, openAs(std::nullopt)}},

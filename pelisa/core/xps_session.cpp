@@ -31,8 +31,8 @@ void XpsSession::open(const std::vector<std::string>& paths, InputFormat format)
     xps_ = std::move(xps);
     // A CSV series holds the rows of the last table only.
     files_ = format == InputFormat::Csv ? std::vector<std::string>{paths.back()} : paths;
-    spectraFolder_ = folderOf(paths.front());
-    pickPhase_ = false;
+    spectraFolder_ = folderOf(files_.front());
+    PickPhase_ = false;
     straightEnabled_ = false;
     smoothDown_ = false;
     chartRow_ = -1;
@@ -46,7 +46,7 @@ void XpsSession::showSection(int n) {
     if (n < 1 || n > xps_.Count())
         throw XpsError("There is no section " + std::to_string(n) + " (1 to " + std::to_string(xps_.Count()) +
                        ")");
-    currentSection_ = n;
+    CurrentSection_ = n;
     shown_ = current().Picture;
 }
 
@@ -68,7 +68,7 @@ void XpsSession::setSmooth(bool down) {
             smoothSection(section);
     else
         smoothSection(current());
-    showSection(currentSection_);
+    showSection(CurrentSection_);
 }
 
 void XpsSession::setSquareSize(int n) {
@@ -81,7 +81,7 @@ void XpsSession::setSquareSize(int n) {
         TXPSdata& section = current();
         section.Smoothed = movingAverage(section.Raw, section.Width, square_);
         RenderSection(section, section.Displayed());
-        showSection(currentSection_);
+        showSection(CurrentSection_);
     }
 }
 
@@ -89,16 +89,16 @@ void XpsSession::pickColumn(int column) {
     requireLoaded();
     TXPSdata& section = current();
     column = std::clamp(column, 0, std::max(section.Width - 1, 0));
-    if (!pickPhase_) {
+    if (!PickPhase_) {
         section.PeakColumn = column;
-        pickPhase_ = true;
+        PickPhase_ = true;
         straightEnabled_ = false;
         shown_ = section.Picture;
         shown_.drawVerticalLine(column, BLUE);
         return;
     }
     section.HalfWidth = std::abs(section.PeakColumn - column);
-    pickPhase_ = false;
+    PickPhase_ = false;
     straightEnabled_ = true;
     RenderSection(section, section.Displayed());
     shown_ = section.Picture;
@@ -115,7 +115,7 @@ void XpsSession::straight() {
     // Convert for every target first, so that an error leaves every section as it was.
     std::vector<std::pair<int, PeakSearchResult>> plan;
     for (int n = 1; n <= xps_.Count(); ++n) {
-        if (n == currentSection_)
+        if (n == CurrentSection_)
             plan.emplace_back(n, found);
         else if (all_)
             plan.emplace_back(n, convertShifts(found, cur.EnergyStep, xps_.Items[n - 1].EnergyStep, n));
@@ -123,7 +123,7 @@ void XpsSession::straight() {
     for (auto& [n, result] : plan)
         applyAlignment(xps_.Items[n - 1], result, leastSquares);
     straightEnabled_ = false;
-    showSection(currentSection_);
+    showSection(CurrentSection_);
 }
 
 void XpsSession::markRow(int row) {

@@ -28,8 +28,8 @@ class XpsSession {
 
     bool loaded() const { return xps_.Count() > 0; }
     const TXPS& xps() const { return xps_; }
-    const TXPSdata& section() const { return xps_.Items[currentSection_ - 1]; }
-    int currentSection() const { return currentSection_; }
+    const TXPSdata& section() const { return xps_.Items[CurrentSection_ - 1]; }
+    int CurrentSection() const { return CurrentSection_; }
     const std::vector<std::string>& files() const { return files_; }
     const std::string& spectraFolder() const { return spectraFolder_; }
 
@@ -49,7 +49,7 @@ class XpsSession {
     // One double-click on the image at `column`: the first sets PeakColumn, the second
     // the half-width of the search window and enables "Straight".
     void pickColumn(int column);
-    bool pickPhase() const { return pickPhase_; }
+    bool PickPhase() const { return PickPhase_; }
     bool straightEnabled() const { return straightEnabled_; }
     void straight();
 
@@ -68,7 +68,7 @@ class XpsSession {
     void saveBitmap();
 
   private:
-    TXPSdata& current() { return xps_.Items[currentSection_ - 1]; }
+    TXPSdata& current() { return xps_.Items[CurrentSection_ - 1]; }
     void requireLoaded() const;
     void smoothSection(TXPSdata& section);
     void say(const std::string& text) const;
@@ -76,8 +76,8 @@ class XpsSession {
     TXPS xps_;
     std::vector<std::string> files_; // opened files whose rows are held, in row order
     std::string spectraFolder_ = ".";
-    int currentSection_ = 1;
-    bool pickPhase_ = false;
+    int CurrentSection_ = 1;
+    bool PickPhase_ = false;
     bool straightEnabled_ = false;
     bool smoothDown_ = false;
     int square_ = SQUARE_DEFAULT;

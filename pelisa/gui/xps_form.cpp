@@ -7,11 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,12 +241,12 @@ void TXPSForm::syncFromSession() {
     Image1->setVisible(loaded);
     if (loaded) {
         SpinSection->setMaximum(session_.xps().Count());
-        SpinSection->setValue(session_.currentSection());
-        if (energiesShown_ != session_.currentSection()) {
+        SpinSection->setValue(session_.CurrentSection());
+        if (energiesShown_ != session_.CurrentSection()) {
             // The edits show the range when a section comes up; what the user types stays.
             EMin->setText(g6(session_.section().EnergyLast));
             Emax->setText(g6(session_.section().EnergyFirst));
-            energiesShown_ = session_.currentSection();
+            energiesShown_ = session_.CurrentSection();
         }
         Image1->setMinimumHeight(PIXELS_PER_ROW * session_.xps().Items[0].Rows);
         showImage();

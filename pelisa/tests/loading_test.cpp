@@ -36,7 +36,7 @@ TEST(SdpLoading, SessionSetsLowestHighestPictureAndSquareMaximum) {
     EXPECT_EQ(s1.Picture.height, 2);
     EXPECT_EQ(s1.Picture.at(0, 0), (Rgb{0, 0, 0}));
     EXPECT_EQ(s1.Picture.at(4, 1), (Rgb{255, 255, 255}));
-    EXPECT_EQ(session.currentSection(), 1);
+    EXPECT_EQ(session.CurrentSection(), 1);
     EXPECT_EQ(session.squareMaximum(), 1); // Width div 2 of the last section (3)
     EXPECT_FALSE(s1.DisplaysSmoothed);
 }

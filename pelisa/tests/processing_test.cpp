@@ -231,7 +231,7 @@ TEST_F(SessionStraight, AllAppliesConvertedShiftsToEverySection) {
     session.setAll(true);
     session.setMethod(PeakMethod::Maximum);
     session.pickColumn(50);
-    EXPECT_TRUE(session.pickPhase());
+    EXPECT_TRUE(session.PickPhase());
     session.pickColumn(55);
     ASSERT_TRUE(session.straightEnabled());
     EXPECT_EQ(session.section().HalfWidth, 5);

@@ -161,7 +161,7 @@ TEST_F(XpsFormTest, SmoothAllAndSectionChange) {
     EXPECT_TRUE(form->BSmooth->isChecked());
     EXPECT_TRUE(form->session().xps().Items[1].DisplaysSmoothed);
     form->SpinSection->setValue(2);
-    EXPECT_EQ(form->session().currentSection(), 2);
+    EXPECT_EQ(form->session().CurrentSection(), 2);
     EXPECT_EQ(form->Emax->text(), "290");
 }
 
