@@ -32,8 +32,8 @@ TEST(Tally, StoppedDepthClasses) {
 
 TEST(Tally, BackscatteredCollisionClasses) {
     auto s = example();
-    const float E = 1000.0f;      // 50 % of E0: energy class 51
-    const float COSX = -1.0f;     // straight out: 0 degrees, angle class 1
+    const float E = 1000.0f;                   // 50 % of E0: energy class 51
+    const float COSX = -1.0f;                  // straight out: 0 degrees, angle class 1
     tally_backscattered(*s, E, COSX, 7, 2.0f); // seven collisions: class 4
     tally_backscattered(*s, E, COSX, 0, 0.0f); // no collision: class 1
     tally_backscattered(*s, E, COSX, 2, 0.0f);
@@ -58,12 +58,12 @@ TEST(Tally, BackscatteredAngleClasses) {
 }
 
 TEST(Tally, BackscatteredSpectrumWindow) {
-    auto s = example(); // window 0.5..2 keV, 0..90 degrees
+    auto s = example();                               // window 0.5..2 keV, 0..90 degrees
     tally_backscattered(*s, 2000.0f, -1.0f, 1, 0.0f); // exactly BE1: class 101, not written
     EXPECT_EQ(s->combs.MBSRES(101), 1);
     tally_backscattered(*s, 500.0f, -1.0f, 1, 0.0f); // exactly BE0: class 1
     EXPECT_EQ(s->combs.MBSRES(1), 1);
-    tally_backscattered(*s, 499.0f, -1.0f, 1, 0.0f); // below the window: not counted
+    tally_backscattered(*s, 499.0f, -1.0f, 1, 0.0f);  // below the window: not counted
     tally_backscattered(*s, 1250.0f, -1.0f, 1, 0.0f); // (750*100/1500) + 1 = 51
     EXPECT_EQ(s->combs.MBSRES(51), 1);
     int total = 0;
@@ -82,8 +82,8 @@ TEST(Tally, NoSpectrumWhenTheWindowIsEmpty) {
 }
 
 TEST(Tally, TransmittedClasses) {
-    auto s = example(); // DATR = 3
-    tally_transmitted(*s, 2000.0f, 1.0f, 1, 4.0f);                         // E0: class 101, 0 deg
+    auto s = example();                                                   // DATR = 3
+    tally_transmitted(*s, 2000.0f, 1.0f, 1, 4.0f);                        // E0: class 101, 0 deg
     tally_transmitted(*s, 1000.0f, std::cos(40.0f / 57.29578f), 1, 0.0f); // 40 deg: class 10
     tally_transmitted(*s, 1000.0f, std::cos(4.0f / 57.29578f), 1, 0.0f);  // 4 deg: class 2
     EXPECT_EQ(s->comtr.MTR(101, 1), 1);
@@ -139,13 +139,15 @@ namespace {
 // every edge and on a dense sample, for several initial energies.
 TEST(GridIndex, FastLookUpEqualsTheFormula) {
     for (const char* e0 : {"5", "2", "0.7", "123.456", "3.3"}) {
-        auto s = test::built_state(std::string(e0) + " 0 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+        auto s = test::built_state(std::string(e0) +
+                                   " 0 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
         const Main& m = s->main;
         const HotTables& hot = s->hot;
         for (int k = 1; k <= kGrid; ++k) {
             const float edge = hot.EDGE(k);
             for (float E : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 1e30f)}) {
-                if (E < m.EF || E > m.E0) continue;
+                if (E < m.EF || E > m.E0)
+                    continue;
                 ASSERT_EQ(grid_index_fast(E, hot), grid_index(E, m.E0KEV)) << e0 << " " << E;
             }
             EXPECT_GE(grid_index(edge, m.E0KEV), k);
