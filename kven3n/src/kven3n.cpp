@@ -267,17 +267,21 @@ void write_first_layer_report(const Main& m, std::ostream& out) {
         << "\n";
 }
 
-std::string progress_line(const Main& m, std::int32_t IH) {
+void build_progress_line(Line& line, const Main& m, std::int32_t IH) {
     const float AVCOLB = m.IB != 0 ? static_cast<float>(m.ICSUMB) / static_cast<float>(m.IB) : 0.0f;
     const float AVCOLS = m.IS != 0 ? static_cast<float>(m.ICSUMS) / static_cast<float>(m.IS) : 0.0f;
     const float AVCOLT = m.IT != 0 ? static_cast<float>(m.ICSUMT) / static_cast<float>(m.IT) : 0.0f;
-    Line line;
-    line.a(" Ion #").i(IH - 1, 12).a(",back=").i(m.IB, 9).a(",<coll>=").f(AVCOLB, 7, 2);
+    line.clear().a(" Ion #").i(IH - 1, 12).a(",back=").i(m.IB, 9).a(",<coll>=").f(AVCOLB, 7, 2);
     if (m.IT <= m.IS) {
         line.a(",stop=").i(m.IS, 8).a(",<coll>=").f(AVCOLS, 8, 1);
     } else {
         line.a(",tran=").i(m.IT, 8).a(",<coll>=").f(AVCOLT, 8, 1);
     }
+}
+
+std::string progress_line(const Main& m, std::int32_t IH) {
+    Line line;
+    build_progress_line(line, m, IH);
     return line.str();
 }
 
@@ -295,9 +299,12 @@ void write_repeat_message(std::ostream& out) {
 bool run_histories(RunState& s, std::ostream* screen, std::ostream* file) {
     Main& m = s.main;
     const std::int32_t NH = m.NH;
+    Line progress; // its storage is reserved once: the loop itself allocates nothing
+    progress.reserve(128);
     for (std::int32_t IH = 1; IH <= NH; ++IH) {
         if (screen != nullptr && IH % 1000 == 1) {
-            *screen << progress_line(m, IH) << '\n';
+            build_progress_line(progress, m, IH);
+            *screen << progress.str() << '\n';
             screen->flush();
         }
         if (run_history(s) == HistoryEnd::Repeat) {

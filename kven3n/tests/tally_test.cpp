@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <streambuf>
 
 namespace kven3n {
 namespace {
@@ -159,6 +163,43 @@ TEST(GridIndex, FastLookUpEqualsTheFormula) {
         ASSERT_EQ(grid_index_fast(m.E0, hot), grid_index(m.E0, m.E0KEV));
         ASSERT_EQ(grid_index_fast(m.EF, hot), grid_index(m.EF, m.E0KEV));
     }
+}
+
+} // namespace
+} // namespace kven3n
+
+// Counting replacement of the global allocation function: the history loop must not allocate.
+namespace {
+std::size_t g_allocations = 0;
+}
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n == 0 ? 1 : n)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace kven3n {
+namespace {
+
+// A stream that discards everything without buffering into the heap.
+class NullBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+TEST(HistoryLoop, AllocatesNothing) {
+    auto s = test::built_state("2 0 2 0 3000 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    NullBuffer buffer;
+    std::ostream screen(&buffer);
+    const std::size_t before = g_allocations;
+    EXPECT_FALSE(run_histories(*s, &screen, nullptr));
+    EXPECT_EQ(g_allocations - before, 1u); // the progress line's storage, reserved once
+    EXPECT_EQ(s->main.IB + s->main.IT + s->main.IS, 3000);
 }
 
 } // namespace
