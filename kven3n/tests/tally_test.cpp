@@ -179,8 +179,12 @@ void* operator new(std::size_t n) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace kven3n {
 namespace {
@@ -200,6 +204,28 @@ TEST(HistoryLoop, AllocatesNothing) {
     EXPECT_FALSE(run_histories(*s, &screen, nullptr));
     EXPECT_EQ(g_allocations - before, 1u); // the progress line's storage, reserved once
     EXPECT_EQ(s->main.IB + s->main.IT + s->main.IS, 3000);
+}
+
+} // namespace
+} // namespace kven3n
+
+namespace kven3n {
+namespace {
+
+// Rule S read as written: a particle whose energy would fall below EF on the way to a face
+// ends where that sub-step ends (here at the rear face, 0.01 A deep) with E = EL, not earlier
+// at the depth where the energy reaches EF.
+TEST(History, StopOnTheWayEndsAtTheFace) {
+    // E0 = 2000 eV, EF = 1999.99 eV, one layer of 0.01 A: the first sub-step reaches the rear
+    // face and loses about 0.1 eV there (stopping near 10 eV/A), more than E0 - EF.
+    auto s = test::built_state("2 1.99999 2 0 1 0 0 0 0.05\n0.5 2 0 90\n0.01 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    ASSERT_EQ(run_history(*s), HistoryEnd::Stopped);
+    EXPECT_EQ(s->main.IS, 1);
+    EXPECT_EQ(s->main.ICSUMS, 0);
+    // At the face up to the rounding of E - EL near 2000 eV, far from the depth 0.001 A where
+    // the energy would reach EF.
+    EXPECT_NEAR(s->main.XSUM, 0.01f, 5e-5f);
+    EXPECT_EQ(s->comimp.IRP(1), 1);
 }
 
 } // namespace
