@@ -50,7 +50,8 @@ void write_first_layer_report(const Main& m, std::ostream& out);
 std::string progress_line(const Main& m, std::int32_t IH);
 void build_progress_line(Line& line, const Main& m, std::int32_t IH); // into a reused line
 
-// The whole program in the working folder `dir`; returns the exit status. Errors are thrown.
+// The whole program in the working folder `dir`. Errors are thrown (InputError,
+// ValidationError) for main to report.
 void run_program(const std::filesystem::path& dir, std::ostream& screen);
 
 } // namespace kven3n

@@ -4,6 +4,10 @@
 // variances and the multiple-scattering angle are accumulated and the layer faces are found.
 #include "trajectory.h"
 
+#include "errors.h"
+
+#include <string>
+
 namespace kven3n {
 
 void tally_stopped(RunState& s, float X, std::int32_t IC, float DR2) {
@@ -192,6 +196,14 @@ HistoryEnd run_history(RunState& s) {
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
             dir = rotate(dir, PSI, PHI);
+            if (std::isnan(E) || std::isnan(dir.COSX)) {
+                // An invalid operation in the collision is fatal to the run; stop before a NaN
+                // reaches an array index.
+                throw ArithmeticFault("arithmetic fault: invalid operation in a nuclear collision "
+                                      "(reduced energy " +
+                                      std::to_string(EPSI) + ", reduced impact parameter " +
+                                      std::to_string(B) + ")");
+            }
             break; // next step
         }
     }
