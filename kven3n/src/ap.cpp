@@ -33,8 +33,8 @@ float RPSTOP(int Z2, float E, const Array1<float, 1, 8>& PCOEF) {
     return SP;
 }
 
-void RSTOP(int Z1, float& M1, int Z2, float EE, Array1<float, 1, kGrid>& SE, float& LFCTR,
-           float& VFERMI, const Coef& coef) {
+void RSTOP(int Z1, float& M1, int Z2, float EE, Array1<float, 1, kGrid>& SE, float& LFCTR, float& VFERMI,
+           const Coef& coef) {
     const ElementCoefficients projectile = ZCOEF(Z1, coef);
     const float MM1 = projectile.M1; // the third output of ZCOEF: the projectile mass
     LFCTR = projectile.LFCTR;
@@ -56,8 +56,8 @@ void RSTOP(int Z1, float& M1, int Z2, float EE, Array1<float, 1, kGrid>& SE, flo
             const float HE0 = 1.0f;
             const float HE = fmax2(E, HE0);
             const float B = std::log(HE);
-            float A = 0.2865f + 0.1266f * B - 0.001429f * pow2(B) + 0.02402f * pow3(B) -
-                      0.01135f * pow4(B) + 0.001475f * pow5(B);
+            float A = 0.2865f + 0.1266f * B - 0.001429f * pow2(B) + 0.02402f * pow3(B) - 0.01135f * pow4(B) +
+                      0.001475f * pow5(B);
             float HEH = 1.0f - std::exp(-fmin2(A, 30.0f));
             A = 1.0f + (0.007f + 0.00005f * z2) * std::exp(-pow2(7.6f - fmax2(0.0f, std::log(HE))));
             HEH = HEH * pow2(A);
@@ -100,14 +100,13 @@ void RSTOP(int Z1, float& M1, int Z2, float EE, Array1<float, 1, kGrid>& SE, flo
             float ZETA = Q + (1.0f / (2.0f * pow2(VFERMI))) * (1.0f - Q) *
                                  std::log(1.0f + pow2(4.0f * L * VFERMI / 1.919f));
             A = -pow2(7.6f - fmax2(0.0f, std::log(E)));
-            ZETA = ZETA * (1.0f + (1.0f / static_cast<float>(Z1 * Z1)) * (0.18f + 0.0015f * z2) *
-                                      std::exp(A));
+            ZETA =
+                ZETA * (1.0f + (1.0f / static_cast<float>(Z1 * Z1)) * (0.18f + 0.0015f * z2) * std::exp(A));
             if (YR > fmax2(YRMIN, VRMIN / Z1P23)) {
                 se = RPSTOP(Z2, E, PCOEF) * pow2(ZETA * z1);
             } else {
                 VRMIN = fmax2(VRMIN, YRMIN * Z1P23);
-                const float VMIN =
-                    0.5f * (VRMIN + std::sqrt(fmax2(0.0f, pow2(VRMIN) - 0.8f * pow2(VFERMI))));
+                const float VMIN = 0.5f * (VRMIN + std::sqrt(fmax2(0.0f, pow2(VRMIN) - 0.8f * pow2(VFERMI))));
                 const float EEE = 25.0f * pow2(VMIN);
                 const float SP = RPSTOP(Z2, EEE, PCOEF);
                 const bool low_power = Z2 == 6 || ((Z2 == 14 || Z2 == 32) && Z1 <= 19);
@@ -149,8 +148,8 @@ GaussResult GAUSS(float P) {
 
 std::string dati_line(int month, int day, int year, int hour, int minute, int second) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, " month/day/year: %02d/%02d/%02d     hour:min:sec: %02d:%02d:%02d",
-                  month, day, year % 100, hour, minute, second);
+    std::snprintf(buf, sizeof buf, " month/day/year: %02d/%02d/%02d     hour:min:sec: %02d:%02d:%02d", month,
+                  day, year % 100, hour, minute, second);
     return buf;
 }
 
@@ -158,8 +157,8 @@ void DATI(std::ostream& screen, std::ostream& file) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string line = dati_line(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                                       local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string line = dati_line(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour,
+                                       local.tm_min, local.tm_sec);
     screen << line << "\n\n";
     screen.flush();
     file << line << "\n\n";

@@ -118,8 +118,8 @@ float RPSTOP(int Z2, float E, const Array1<float, 1, 8>& PCOEF);
 // ZBL stopping cross-sections of projectile Z1 (mass M1, amu; 0 takes the table mass and is
 // written back) in element Z2 at the energies i*EE/1000 keV, i = 1..1000, in eV*Angstrom^2.
 // Returns the projectile's screening factor in LFCTR and the target's Fermi velocity in VFERMI.
-void RSTOP(int Z1, float& M1, int Z2, float EE, Array1<float, 1, kGrid>& SE, float& LFCTR,
-           float& VFERMI, const Coef& coef);
+void RSTOP(int Z1, float& M1, int Z2, float EE, Array1<float, 1, kGrid>& SE, float& LFCTR, float& VFERMI,
+           const Coef& coef);
 
 // ---------------------------------------------------------------- statistics, date
 // Normal quantile at probability P: X, and IE = -1 when P lies outside [0, 1].

@@ -38,7 +38,7 @@ template <typename T, int N1, int N2> class Array2 {
     void fill(const T& v) { data_.fill(v); }
 
   private:
-    std::array<T, static_cast<std::size_t>(N1 * N2)> data_{};
+    std::array<T, static_cast<std::size_t>(N1* N2)> data_{};
 };
 
 // Three-dimensional array with indices 1..N1, 1..N2, 1..N3.
@@ -55,7 +55,7 @@ template <typename T, int N1, int N2, int N3> class Array3 {
     void fill(const T& v) { data_.fill(v); }
 
   private:
-    std::array<T, static_cast<std::size_t>(N1 * N2 * N3)> data_{};
+    std::array<T, static_cast<std::size_t>(N1* N2* N3)> data_{};
 };
 
 } // namespace kven3n

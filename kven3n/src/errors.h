@@ -20,4 +20,10 @@ class ValidationError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An invalid floating-point operation during the run (fatal, as in the runtime's report).
+class ArithmeticFault : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 } // namespace kven3n

@@ -40,6 +40,12 @@ class Line {
         return *this;
     }
     const std::string& str() const { return s_; }
+    // Empties the line but keeps its storage, so that a line rebuilt in a loop allocates once.
+    Line& clear() {
+        s_.clear();
+        return *this;
+    }
+    void reserve(std::size_t n) { s_.reserve(n); }
 
   private:
     std::string s_;

@@ -29,7 +29,9 @@ std::string str(float v) {
     return os.str();
 }
 
-std::string layer_name(int L) { return "layer " + std::to_string(L); }
+std::string layer_name(int L) {
+    return "layer " + std::to_string(L);
+}
 
 } // namespace
 
@@ -55,11 +57,10 @@ void read_input(ListDirectedReader& in, RunState& s) {
         return "record " + std::to_string(++record) + " (" + what + ")";
     };
 
-    const Item run[] = {real_item(m.E0KEV, "E0KEV"), real_item(m.EFKEV, "EFKEV"),
-                        real_item(m.Z1, "Z1"),       real_item(m.M1, "M1"),
-                        int_item(m.NH, "NH"),        real_item(m.DATR, "DATR"),
-                        real_item(m.CW, "CW"),       int_item(m.IR, "IR"),
-                        real_item(m.THETA2, "THETA2")};
+    const Item run[] = {
+        real_item(m.E0KEV, "E0KEV"), real_item(m.EFKEV, "EFKEV"), real_item(m.Z1, "Z1"),
+        real_item(m.M1, "M1"),       int_item(m.NH, "NH"),        real_item(m.DATR, "DATR"),
+        real_item(m.CW, "CW"),       int_item(m.IR, "IR"),        real_item(m.THETA2, "THETA2")};
     in.read_record(run, name("run parameters E0KEV EFKEV Z1 M1 NH DATR CW IR THETA2"));
     const Item window[] = {real_item(b.BE0KEV, "BE0KEV"), real_item(b.BE1KEV, "BE1KEV"),
                            real_item(b.BA0, "BA0"), real_item(b.BA1, "BA1")};
@@ -80,8 +81,8 @@ void read_input(ListDirectedReader& in, RunState& s) {
     b.BE1 = 1000.0f * b.BE1KEV;
 
     if (!(m.Z1 >= 1.0f && m.Z1 <= 92.0f)) {
-        throw ValidationError(in.file_name() + ", record 1: the projectile atomic number Z1 = " +
-                              str(m.Z1) + " lies outside 1..92");
+        throw ValidationError(in.file_name() + ", record 1: the projectile atomic number Z1 = " + str(m.Z1) +
+                              " lies outside 1..92");
     }
     m.IZ = trunc_int(m.Z1);
     if (m.M1 == 0.0f) {
@@ -112,8 +113,7 @@ void read_input(ListDirectedReader& in, RunState& s) {
             if (!(m.ZT(L, j) >= 1.0f && m.ZT(L, j) <= 92.0f)) {
                 throw ValidationError(in.file_name() + ", record " + std::to_string(record) + ": " +
                                       layer_name(L) + ", element " + std::to_string(j) +
-                                      ": the atomic number ZT = " + str(m.ZT(L, j)) +
-                                      " lies outside 1..92");
+                                      ": the atomic number ZT = " + str(m.ZT(L, j)) + " lies outside 1..92");
             }
             if (m.MT(L, j) == 0.0f) {
                 m.MT(L, j) = s.coef.SCOEF(trunc_int(m.ZT(L, j)), 4);
@@ -132,8 +132,7 @@ void derive_and_validate(RunState& s) {
     }
     if (!(m.M1 > 0.0f)) {
         refuse("the projectile mass M1 = " + str(m.M1) +
-               " amu is not positive (and scoef.dat gives no mass for Z1 = " + std::to_string(m.IZ) +
-               ")");
+               " amu is not positive (and scoef.dat gives no mass for Z1 = " + std::to_string(m.IZ) + ")");
     }
     m.E0 = 1000.0f * m.E0KEV;
     m.EF = 1000.0f * m.EFKEV;
@@ -142,8 +141,8 @@ void derive_and_validate(RunState& s) {
     }
     // The grid look-up of an energy E >= EF must reach point 1 or more.
     if (m.EF < m.E0 / 2000.0f || trunc_int(m.EF / m.E0KEV + 0.5f) < 1) {
-        refuse("the final energy EF = " + str(m.EF) + " eV lies below E0/2000 = " +
-               str(m.E0 / 2000.0f) + " eV, the lowest energy of the tables");
+        refuse("the final energy EF = " + str(m.EF) + " eV lies below E0/2000 = " + str(m.E0 / 2000.0f) +
+               " eV, the lowest energy of the tables");
     }
     if (!(m.THETA2 > 0.0f && m.THETA2 < 1.0f)) {
         refuse("THETA2 = " + str(m.THETA2) + " must lie between 0 and 1 (both excluded)");
@@ -183,15 +182,13 @@ void derive_and_validate(RunState& s) {
             refuse(layer + " has no elements (its first element record has ZT = 0)");
         }
         if (!(m.FSTOP(L) > 0.0f)) {
-            refuse(layer + ": the stopping correction FSTOP = " + str(m.FSTOP(L)) +
-                   " must be positive");
+            refuse(layer + ": the stopping correction FSTOP = " + str(m.FSTOP(L)) + " must be positive");
         }
         if (m.RHO(L) == 0.0f && m.N(L) == 1) {
             m.RHO(L) = s.coef.SCOEF(trunc_int(m.ZT(L, 1)), 5);
         }
         if (m.RHO(L) == 0.0f) {
-            refuse(layer + ": the density RHO is 0; give it for a layer of " +
-                   std::to_string(m.N(L)) +
+            refuse(layer + ": the density RHO is 0; give it for a layer of " + std::to_string(m.N(L)) +
                    " elements (only a single-element layer takes it from scoef.dat)");
         }
         if (!(m.RHO(L) > 0.0f)) {
@@ -200,12 +197,12 @@ void derive_and_validate(RunState& s) {
         float H = 0.0f;
         for (int j = 1; j <= m.N(L); ++j) {
             if (!(m.T(L, j) >= 0.0f)) {
-                refuse(layer + ", element " + std::to_string(j) + ": the fraction T = " +
-                       str(m.T(L, j)) + " must not be negative");
+                refuse(layer + ", element " + std::to_string(j) + ": the fraction T = " + str(m.T(L, j)) +
+                       " must not be negative");
             }
             if (!(m.MT(L, j) > 0.0f)) {
-                refuse(layer + ", element " + std::to_string(j) + ": the mass MT = " +
-                       str(m.MT(L, j)) + " amu is not positive");
+                refuse(layer + ", element " + std::to_string(j) + ": the mass MT = " + str(m.MT(L, j)) +
+                       " amu is not positive");
             }
             H = H + m.T(L, j);
         }
@@ -270,17 +267,21 @@ void write_first_layer_report(const Main& m, std::ostream& out) {
         << "\n";
 }
 
-std::string progress_line(const Main& m, std::int32_t IH) {
+void build_progress_line(Line& line, const Main& m, std::int32_t IH) {
     const float AVCOLB = m.IB != 0 ? static_cast<float>(m.ICSUMB) / static_cast<float>(m.IB) : 0.0f;
     const float AVCOLS = m.IS != 0 ? static_cast<float>(m.ICSUMS) / static_cast<float>(m.IS) : 0.0f;
     const float AVCOLT = m.IT != 0 ? static_cast<float>(m.ICSUMT) / static_cast<float>(m.IT) : 0.0f;
-    Line line;
-    line.a(" Ion #").i(IH - 1, 12).a(",back=").i(m.IB, 9).a(",<coll>=").f(AVCOLB, 7, 2);
+    line.clear().a(" Ion #").i(IH - 1, 12).a(",back=").i(m.IB, 9).a(",<coll>=").f(AVCOLB, 7, 2);
     if (m.IT <= m.IS) {
         line.a(",stop=").i(m.IS, 8).a(",<coll>=").f(AVCOLS, 8, 1);
     } else {
         line.a(",tran=").i(m.IT, 8).a(",<coll>=").f(AVCOLT, 8, 1);
     }
+}
+
+std::string progress_line(const Main& m, std::int32_t IH) {
+    Line line;
+    build_progress_line(line, m, IH);
     return line.str();
 }
 
@@ -298,9 +299,12 @@ void write_repeat_message(std::ostream& out) {
 bool run_histories(RunState& s, std::ostream* screen, std::ostream* file) {
     Main& m = s.main;
     const std::int32_t NH = m.NH;
+    Line progress; // its storage is reserved once: the loop itself allocates nothing
+    progress.reserve(128);
     for (std::int32_t IH = 1; IH <= NH; ++IH) {
         if (screen != nullptr && IH % 1000 == 1) {
-            *screen << progress_line(m, IH) << '\n';
+            build_progress_line(progress, m, IH);
+            *screen << progress.str() << '\n';
             screen->flush();
         }
         if (run_history(s) == HistoryEnd::Repeat) {

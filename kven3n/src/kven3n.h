@@ -4,6 +4,7 @@
 // them on a state of their own.
 #pragma once
 
+#include "fixed_format.h"
 #include "list_directed_reader.h"
 #include "run_state.h"
 
@@ -47,8 +48,10 @@ void write_banner(std::ostream& out);
 void write_parameter_header(const Main& m, std::ostream& out);
 void write_first_layer_report(const Main& m, std::ostream& out);
 std::string progress_line(const Main& m, std::int32_t IH);
+void build_progress_line(Line& line, const Main& m, std::int32_t IH); // into a reused line
 
-// The whole program in the working folder `dir`; returns the exit status. Errors are thrown.
+// The whole program in the working folder `dir`. Errors are thrown (InputError,
+// ValidationError) for main to report.
 void run_program(const std::filesystem::path& dir, std::ostream& screen);
 
 } // namespace kven3n

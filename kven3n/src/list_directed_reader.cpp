@@ -13,8 +13,12 @@ namespace kven3n {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+bool ends_value(char c) {
+    return is_blank(c) || c == ',' || c == '/';
+}
 
 std::string quoted(std::string_view text) {
     std::string s;
@@ -106,8 +110,7 @@ ListDirectedReader::ListDirectedReader(std::string file_name, std::string_view t
     }
 }
 
-ListDirectedReader ListDirectedReader::open(const std::filesystem::path& path,
-                                             std::string display_name) {
+ListDirectedReader ListDirectedReader::open(const std::filesystem::path& path, std::string display_name) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         throw InputError(display_name + ": cannot read it: it is a folder, not a file");
@@ -134,8 +137,8 @@ std::size_t ListDirectedReader::read_record(std::span<const Item> items, std::st
         if (line >= lines_.size()) {
             throw InputError(file_name_ + ", " + std::string(record) + ": the file ends (after line " +
                              std::to_string(lines_.size()) + ") before the record is complete (" +
-                             std::to_string(k) + " of " + std::to_string(items.size()) +
-                             " values read; " + items[k].name + " is missing)");
+                             std::to_string(k) + " of " + std::to_string(items.size()) + " values read; " +
+                             items[k].name + " is missing)");
         }
         const std::string& s = lines_[line];
         while (col < s.size() && is_blank(s[col])) {
@@ -172,9 +175,8 @@ std::size_t ListDirectedReader::read_record(std::span<const Item> items, std::st
                 *items[k].integer = parse_integer(text, "");
             }
         } catch (const InputError& e) { // the message starts with ": " after the empty context
-            throw InputError(file_name_ + ", " + std::string(record) + ", line " +
-                             std::to_string(line + 1) + ", value " + std::to_string(k + 1) + " (" +
-                             items[k].name + ")" + e.what());
+            throw InputError(file_name_ + ", " + std::string(record) + ", line " + std::to_string(line + 1) +
+                             ", value " + std::to_string(k + 1) + " (" + items[k].name + ")" + e.what());
         }
         ++k;
         col = end;

@@ -24,12 +24,16 @@ namespace kven3n {
 
 // One value of a record: where to store it and its name for messages.
 struct Item {
-    float* real = nullptr;         // set for a real value
+    float* real = nullptr;           // set for a real value
     std::int32_t* integer = nullptr; // set for an integer value
     const char* name = "";
 };
-inline Item real_item(float& v, const char* name) { return Item{&v, nullptr, name}; }
-inline Item int_item(std::int32_t& v, const char* name) { return Item{nullptr, &v, name}; }
+inline Item real_item(float& v, const char* name) {
+    return Item{&v, nullptr, name};
+}
+inline Item int_item(std::int32_t& v, const char* name) {
+    return Item{nullptr, &v, name};
+}
 
 class ListDirectedReader {
   public:

@@ -19,8 +19,7 @@ void write_backscattered_spectrum(const Combs& b, std::ostream& out) {
         << "\n Energy [keV]  # of particles\n"
         << Line().x(1).rep('-', 32).str() << "\n";
     for (int i = 1; i <= kClasses; ++i) {
-        const float edge =
-            b.BE0KEV + static_cast<float>(i - 1) * (b.BE1KEV - b.BE0KEV) / 100.0f;
+        const float edge = b.BE0KEV + static_cast<float>(i - 1) * (b.BE1KEV - b.BE0KEV) / 100.0f;
         out << Line().x(1).f(edge, 10, 3).i(b.MBSRES(i), 10).str() << "\n";
     }
 }

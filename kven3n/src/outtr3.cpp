@@ -89,6 +89,8 @@ void OUTTR(const RunState& s, std::ostream& out, float DE, float DATR) {
     write_table_body(out, *printed);
 }
 
-void truncate_fold_table(const FoldTable& FOLD, CountTable& out) { truncate_table(FOLD, out); }
+void truncate_fold_table(const FoldTable& FOLD, CountTable& out) {
+    truncate_table(FOLD, out);
+}
 
 } // namespace kven3n

@@ -32,9 +32,9 @@ struct Random2 {
 
 // Shared block COMBS: the backscattered-spectrum window and the backscattered tallies.
 struct Combs {
-    float BE0KEV = 0, BE1KEV = 0; // energy window, keV (after the clamps)
-    float BA0 = 0, BA1 = 0;       // exit-angle window, degrees (after the clamps)
-    float BE0 = 0, BE1 = 0;       // energy window, eV
+    float BE0KEV = 0, BE1KEV = 0;         // energy window, keV (after the clamps)
+    float BA0 = 0, BA1 = 0;               // exit-angle window, degrees (after the clamps)
+    float BE0 = 0, BE1 = 0;               // energy window, eV
     Array3<std::int32_t, 5, 101, 10> MBS; // counts per collision class, energy class, angle class
     Array2<float, 101, 10> MESBS;         // summed DE2 per energy and angle class (later rms)
     Array1<std::int32_t, 1, 101> MBSRES;  // backscattered energy spectrum inside the window
@@ -74,20 +74,20 @@ struct Main {
     float DABS = 0;           // width of the backscattered angle classes, degrees
 
     // Target model.
-    std::int32_t L = 0;                // number of layers
-    Array1<float, 1, kMaxLayers> DX;   // layer thickness, Angstrom
-    Array1<float, 1, kMaxLayers> RHO;  // mass density, g/cm3
-    Array1<float, 1, kMaxLayers> FSTOP;  // electronic-stopping correction factor
-    Array1<std::int32_t, 1, kMaxLayers> N; // number of elements
+    std::int32_t L = 0;                         // number of layers
+    Array1<float, 1, kMaxLayers> DX;            // layer thickness, Angstrom
+    Array1<float, 1, kMaxLayers> RHO;           // mass density, g/cm3
+    Array1<float, 1, kMaxLayers> FSTOP;         // electronic-stopping correction factor
+    Array1<std::int32_t, 1, kMaxLayers> N;      // number of elements
     Array2<float, kMaxLayers, kMaxElements> ZT; // element atomic numbers
     Array2<float, kMaxLayers, kMaxElements> MT; // element masses, amu
     Array2<float, kMaxLayers, kMaxElements> T;  // atomic fractions (normalised at set-up)
-    Array1<float, 1, kMaxLayers> H;    // sum of the fractions as read
-    Array1<float, 1, kMaxLayers> M2;   // mean target mass
-    Array1<float, 1, kMaxLayers> Z2;   // mean target atomic number
-    Array1<float, 1, kMaxLayers> ARHO; // atomic density, atoms/Angstrom^3
-    Array1<float, 1, kMaxLayers> MU;   // mass ratio M2/M1
-    Array1<float, 1, kMaxLayers + 1> XX; // layer boundaries, XX(1) = 0
+    Array1<float, 1, kMaxLayers> H;             // sum of the fractions as read
+    Array1<float, 1, kMaxLayers> M2;            // mean target mass
+    Array1<float, 1, kMaxLayers> Z2;            // mean target atomic number
+    Array1<float, 1, kMaxLayers> ARHO;          // atomic density, atoms/Angstrom^3
+    Array1<float, 1, kMaxLayers> MU;            // mass ratio M2/M1
+    Array1<float, 1, kMaxLayers + 1> XX;        // layer boundaries, XX(1) = 0
 
     // Nuclear scattering constants.
     Array1<float, 1, kMaxLayers> A;             // screening length of the layer-mean atom
@@ -130,11 +130,11 @@ struct Main {
 // formulas would compute, only computed once: every grid look-up of one sub-step reads one
 // record, and the loop-invariant factors of PMAX and of the sub-step length are stored.
 struct alignas(32) GridPoint {
-    float DZ;     // 10*E0KEV/SE(LL,IE): the sub-step length
-    float SE;     // SE(LL,IE)
-    float SCATT;  // SCATT(LL,IE)
-    float QE;     // QE(LL,IE)
-    float RS;     // RS(LL,IE)
+    float DZ;    // 10*E0KEV/SE(LL,IE): the sub-step length
+    float SE;    // SE(LL,IE)
+    float SCATT; // SCATT(LL,IE)
+    float QE;    // QE(LL,IE)
+    float RS;    // RS(LL,IE)
 };
 struct HotTables {
     Array2<GridPoint, kMaxLayers, kGrid> grid;

@@ -66,8 +66,7 @@ void build_scatt(Main& m) {
             const float EEG = EPS * m.THETA2;
             const float PMAX = pmax_formula(m.A(L), m.THETA2, EEG);
             const float SB0 = PMAX / m.A(L);
-            m.SCATT(L, i) =
-                SCON1 * (CMS1 * EXPINT(-CMS2 * SB0) + CMS3 * EXPINT(-CMS4 * SB0)) / (EPS * EPS);
+            m.SCATT(L, i) = SCON1 * (CMS1 * EXPINT(-CMS2 * SB0) + CMS3 * EXPINT(-CMS4 * SB0)) / (EPS * EPS);
         }
     }
 }
@@ -187,7 +186,9 @@ void build_hot_tables(RunState& s) {
     }
 }
 
-void build_step14(RunState& s) { build_stopping_and_straggling_sums(s); }
+void build_step14(RunState& s) {
+    build_stopping_and_straggling_sums(s);
+}
 
 void build_step15_16(RunState& s) {
     build_layer_screening(s.main);

@@ -8,9 +8,8 @@ NdtrResult NDTR(float X) {
     const float AX = std::fabs(X);
     const float T = 1.0f / (1.0f + 0.2316419f * AX);
     const float D = 0.3989423f * std::exp(-(X * X) / 2.0f);
-    float P = 1.0f - D * T *
-                         ((((1.330274f * T - 1.821256f) * T + 1.781478f) * T - 0.3565638f) * T +
-                          0.3193815f);
+    float P =
+        1.0f - D * T * ((((1.330274f * T - 1.821256f) * T + 1.781478f) * T - 0.3565638f) * T + 0.3193815f);
     if (X < 0.0f) {
         P = 1.0f - P;
     }
@@ -26,8 +25,7 @@ float EXPINT(float X) {
         return std::exp(-X) * AUX * Y;
     }
     const float AUX =
-        ((((((((7.122452e-7f * X - 1.766345e-6f) * X + 2.928433e-5f) * X - 2.335379e-4f) * X +
-             1.664156e-3f) *
+        ((((((((7.122452e-7f * X - 1.766345e-6f) * X + 2.928433e-5f) * X - 2.335379e-4f) * X + 1.664156e-3f) *
                 X -
             1.041576e-2f) *
                X +

@@ -4,6 +4,10 @@
 // variances and the multiple-scattering angle are accumulated and the layer faces are found.
 #include "trajectory.h"
 
+#include "errors.h"
+
+#include <string>
+
 namespace kven3n {
 
 void tally_stopped(RunState& s, float X, std::int32_t IC, float DR2) {
@@ -31,8 +35,7 @@ void tally_backscattered(RunState& s, float E, float COSX, std::int32_t IC, floa
     const int c = std::clamp(IC, 1, 4);
     b.MBS(c, i, a) = b.MBS(c, i, a) + 1;
     b.MESBS(i, a) = b.MESBS(i, a) + DE2;
-    if (b.BE0 < b.BE1 && b.BA0 < b.BA1 && b.BA0 <= BSANGLE && BSANGLE <= b.BA1 && b.BE0 <= E &&
-        E <= b.BE1) {
+    if (b.BE0 < b.BE1 && b.BA0 < b.BA1 && b.BA0 <= BSANGLE && BSANGLE <= b.BA1 && b.BE0 <= E && E <= b.BE1) {
         i = std::clamp(trunc_int((E - b.BE0) * 100.0f / (b.BE1 - b.BE0) + 1.0f), 1, 101);
         b.MBSRES(i) = b.MBSRES(i) + 1;
     }
@@ -98,7 +101,7 @@ HistoryEnd run_history(RunState& s) {
             dir = rotate(dir, PSI, PHI);
         };
 
-        for (;;) { // sub-step
+        for (;;) {                                  // sub-step
             const int IE = grid_index_fast(E, hot); // = grid_index(E, E0KEV)
             const GridPoint& g = hot.grid(LL, IE);
             const float SEE = g.SE;
@@ -193,6 +196,14 @@ HistoryEnd run_history(RunState& s) {
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
             dir = rotate(dir, PSI, PHI);
+            if (std::isnan(E) || std::isnan(dir.COSX)) {
+                // An invalid operation in the collision is fatal to the run; stop before a NaN
+                // reaches an array index.
+                throw ArithmeticFault("arithmetic fault: invalid operation in a nuclear collision "
+                                      "(reduced energy " +
+                                      std::to_string(EPSI) + ", reduced impact parameter " +
+                                      std::to_string(B) + ")");
+            }
             break; // next step
         }
     }

@@ -94,7 +94,9 @@ inline Direction rotate(Direction d, float PSI, float PHI) {
 
 // Grid point nearest to the energy E (eV): truncation of E/E0KEV + 0.5 (the grid step in eV
 // equals E0KEV).
-inline int grid_index(float E, float E0KEV) { return trunc_int(E / E0KEV + 0.5f); }
+inline int grid_index(float E, float E0KEV) {
+    return trunc_int(E / E0KEV + 0.5f);
+}
 
 // The same index without the division: a first guess from the reciprocal, corrected by one
 // comparison with the exact edges of the index (see HotTables::EDGE). Valid for EF <= E <= E0.

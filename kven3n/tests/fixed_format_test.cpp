@@ -21,24 +21,23 @@ TEST_P(FixedFormatF, WritesTheFieldAsTheRulesSay) {
     EXPECT_EQ(format_f(c.value, c.w, c.d), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, FixedFormatF,
-    ::testing::Values(FCase{2.0f, 4, 0, "  2."},             // 0 decimals keeps the point
-                      FCase{123.0f, 4, 0, "123."},           // exactly fills the field
-                      FCase{1234.0f, 4, 0, "****"},          // too wide: asterisks
-                      FCase{4.002603f, 8, 3, "   4.003"},    // rounded to 3 decimals
-                      FCase{0.05f, 7, 3, "  0.050"},         // below 1: leading "0"
-                      FCase{0.5f, 10, 3, "     0.500"},      // spectrum edge
-                      FCase{1.0f, 12, 4, "      1.0000"},    // FSTOP field
-                      FCase{-1.5f, 8, 2, "   -1.50"},        // negative
-                      FCase{-0.25f, 4, 0, " -0."},           // negative rounding to zero keeps "-"
-                      FCase{2.5f, 4, 0, "  2."},             // exact tie: halves to even
-                      FCase{3.5f, 4, 0, "  4."},             // exact tie: halves to even
-                      FCase{0.125f, 5, 2, " 0.12"},          // exact binary tie
-                      FCase{0.375f, 5, 2, " 0.38"},          // exact binary tie
-                      FCase{99999.5f, 6, 0, "******"},       // rounds up past the field
-                      FCase{1.0e30f, 12, 0, "************"}, // huge value
-                      FCase{0.0f, 7, 2, "   0.00"}));
+INSTANTIATE_TEST_SUITE_P(Fields, FixedFormatF,
+                         ::testing::Values(FCase{2.0f, 4, 0, "  2."},          // 0 decimals keeps the point
+                                           FCase{123.0f, 4, 0, "123."},        // exactly fills the field
+                                           FCase{1234.0f, 4, 0, "****"},       // too wide: asterisks
+                                           FCase{4.002603f, 8, 3, "   4.003"}, // rounded to 3 decimals
+                                           FCase{0.05f, 7, 3, "  0.050"},      // below 1: leading "0"
+                                           FCase{0.5f, 10, 3, "     0.500"},   // spectrum edge
+                                           FCase{1.0f, 12, 4, "      1.0000"}, // FSTOP field
+                                           FCase{-1.5f, 8, 2, "   -1.50"},     // negative
+                                           FCase{-0.25f, 4, 0, " -0."}, // negative rounding to zero keeps "-"
+                                           FCase{2.5f, 4, 0, "  2."},   // exact tie: halves to even
+                                           FCase{3.5f, 4, 0, "  4."},   // exact tie: halves to even
+                                           FCase{0.125f, 5, 2, " 0.12"},          // exact binary tie
+                                           FCase{0.375f, 5, 2, " 0.38"},          // exact binary tie
+                                           FCase{99999.5f, 6, 0, "******"},       // rounds up past the field
+                                           FCase{1.0e30f, 12, 0, "************"}, // huge value
+                                           FCase{0.0f, 7, 2, "   0.00"}));
 
 TEST(FixedFormatI, RightJustifiesIntegers) {
     EXPECT_EQ(format_i(123719, 12), "      123719");

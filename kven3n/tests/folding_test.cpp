@@ -36,7 +36,8 @@ TEST(Folding, NarrowStragglingSpreadsOverFiveClassesEachSide) {
     // The middle class holds Phi(w/2s) - Phi(-w/2s) of the count: 2*Phi(0.5556) - 1 = 0.42150.
     EXPECT_NEAR(fold(50) / 1.0e6f, 0.42150f, 2e-5f);
     float sum = 0.0f;
-    for (int i = 1; i <= 100; ++i) sum += fold(i);
+    for (int i = 1; i <= 100; ++i)
+        sum += fold(i);
     EXPECT_NEAR(sum / 1.0e6f, 1.0f, 1e-5f);
 }
 
@@ -57,7 +58,8 @@ TEST(Folding, WeightBeyondTheEdgesIsDropped) {
     auto at = [&fold](int j) -> float& { return fold(j); };
     fold_class(at, 1, 1000.0f, 10.0f, 10.0f);
     float sum = 0.0f;
-    for (int i = 1; i <= 100; ++i) sum += fold(i);
+    for (int i = 1; i <= 100; ++i)
+        sum += fold(i);
     EXPECT_NEAR(sum, 1000.0f * (1.0f - 0.3085375f), 0.05f); // Phi(0.5) of it stays
 }
 
@@ -91,7 +93,8 @@ TEST(OutputTables, PreparationSumsAndTheTableLayout) {
     std::ostringstream body;
     write_table_body(body, s->comtr.MTR);
     const std::string text = body.str();
-    EXPECT_EQ(text.substr(0, 75), "      1        0     0     0     0     0     0     0     0     0         0\n");
+    EXPECT_EQ(text.substr(0, 75),
+              "      1        0     0     0     0     0     0     0     0     0         0\n");
     const std::string row5 = "      5        2     0     0     0     0     0     0     0     0         3\n";
     EXPECT_NE(text.find(row5), std::string::npos);
 }
@@ -106,13 +109,12 @@ TEST(OutputTables, SpectrumEdgesWithThreeDecimals) {
     std::ostringstream out;
     write_backscattered_spectrum(b, out);
     const std::string t = out.str();
-    EXPECT_EQ(t.substr(0, 97),
-              "\n Backscattered  Particles:   angular range:    0.00 -   90.00 deg\n"
-              " Energy [keV]  # of particles\n");
+    EXPECT_EQ(t.substr(0, 97), "\n Backscattered  Particles:   angular range:    0.00 -   90.00 deg\n"
+                               " Energy [keV]  # of particles\n");
     EXPECT_NE(t.find("\n      0.500        12\n"), std::string::npos);
     EXPECT_NE(t.find("\n      0.515         0\n"), std::string::npos);
     EXPECT_NE(t.find("\n      1.985         0\n"), std::string::npos); // row 100
-    EXPECT_EQ(t.find("2.000"), std::string::npos);                    // class 101 not written
+    EXPECT_EQ(t.find("2.000"), std::string::npos);                     // class 101 not written
 }
 
 } // namespace

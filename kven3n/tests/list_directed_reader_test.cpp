@@ -13,7 +13,9 @@
 namespace kven3n {
 namespace {
 
-std::string fixture(const char* name) { return std::string(KVEN3N_SOURCE_DIR) + "/tests/data/reader/" + name; }
+std::string fixture(const char* name) {
+    return std::string(KVEN3N_SOURCE_DIR) + "/tests/data/reader/" + name;
+}
 
 TEST(ListDirectedReader, ReadsBlankAndCommaSeparatedValues) {
     ListDirectedReader in("t", "1 2.5,3\t4\n");
@@ -153,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"5 inf\n", false, "\"inf\" is not a number"},
         ErrorCase{"5 1e99\n", false, "out of the range of single-precision"},
         ErrorCase{"5 99999999999\n", true, "out of the range of 32-bit integers"},
-        ErrorCase{"5\n", false, "record 1 (run parameters): the file ends (after line 1) before the record is complete (1 of 2 values read; EFKEV is missing)"},
+        ErrorCase{"5\n", false,
+                  "record 1 (run parameters): the file ends (after line 1) before the record is complete (1 "
+                  "of 2 values read; EFKEV is missing)"},
         ErrorCase{"", false, "the file ends (after line 0) before the record is complete (0 of 2"},
         ErrorCase{"1\n\n2x\n", false, "line 3"}));
 

@@ -36,8 +36,7 @@ class Program : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("kven3n_prog_" + std::to_string(::getpid()) + "_" + info->name());
+        dir_ = fs::temp_directory_path() / ("kven3n_prog_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -50,8 +49,8 @@ class Program : public ::testing::Test {
         fs::copy_file(fs::path(test::source_dir()) / "data" / "scoef.dat", dir_ / "scoef.dat");
     }
     Result run() {
-        const std::string cmd = "cd '" + dir_.string() + "' && '" + KVEN3N_EXE +
-                                "' > stdout.txt 2> stderr.txt";
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && '" + KVEN3N_EXE + "' > stdout.txt 2> stderr.txt";
         const int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -85,7 +84,8 @@ TEST_F(Program, NormalRunConsoleMessagesInOrder) {
         " Ion #        1000,back=",
         " Ion #        2000,back=",
         "\n Writing output file, K-VEN.OUT, takes a minute!\n\n",
-        "\n -------------------------------------------------------------------------------\n VANK RESULTS:\n",
+        "\n -------------------------------------------------------------------------------\n VANK "
+        "RESULTS:\n",
         "       2500 = projectile histories calculated\n",
         " = backscattered particles with average energy =",
         " = transmitted   particles with average energy =",
@@ -163,9 +163,9 @@ TEST_F(Program, PrematureEndWhenRandomNumbersRepeat) {
 
 struct BadInput {
     const char* name;
-    const char* kven_in;   // nullptr: no file
-    const char* scoef;     // nullptr: the shipped file; "" : no file
-    const char* expected;  // a part of the message on standard error
+    const char* kven_in;  // nullptr: no file
+    const char* scoef;    // nullptr: the shipped file; "" : no file
+    const char* expected; // a part of the message on standard error
 };
 
 class MalformedInput : public Program, public ::testing::WithParamInterface<BadInput> {};
@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"missing_kven_in", nullptr, nullptr, "kven.in: cannot open the file"},
         BadInput{"missing_scoef", kGood, "", "scoef.dat: cannot open the file"},
         BadInput{"short_scoef", kGood, "1 1 1.007825 1.00794 0.0708 4.2300 1.0309 1\n",
-                 "scoef.dat, record 2 (row 2): the file ends (after line 1) before the record is complete (0 of 8 values read; column 1 is missing)"},
+                 "scoef.dat, record 2 (row 2): the file ends (after line 1) before the record is complete (0 "
+                 "of 8 values read; column 1 is missing)"},
         BadInput{"scoef_not_a_number", kGood, "1 1 1.0x 1 1 1 1 1\n",
                  "scoef.dat, record 1 (row 1), line 1, value 3 (column 3): \"1.0x\" is not a number"},
         BadInput{"record_ends_early", "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0\n", nullptr,
@@ -205,14 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"integer_with_point", "2 0 2 0 100.0 0 0 0 0.05\n", nullptr,
                  "value 5 (NH): \"100.0\" is an integer written with a decimal point"},
         BadInput{"empty_kven_in", "", nullptr, "kven.in, record 1"},
-        BadInput{"projectile_out_of_range", "2 0 95 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n",
-                 nullptr, "Z1 = 95 lies outside 1..92"},
+        BadInput{"projectile_out_of_range",
+                 "2 0 95 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n", nullptr,
+                 "Z1 = 95 lies outside 1..92"},
         BadInput{"target_out_of_range", "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n0.5 0 1\n0 0 0\n0 0 0\n",
                  nullptr, "ZT = 0.5 lies outside 1..92"},
         BadInput{"theta2_one", "2 0 2 0 100 0 0 0 1\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n", nullptr,
                  "THETA2 = 1 must lie between 0 and 1"},
-        BadInput{"final_energy_too_low", "2 0.0001 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n",
-                 nullptr, "the final energy EF = 0.1 eV lies below E0/2000 = 1 eV"},
+        BadInput{"final_energy_too_low",
+                 "2 0.0001 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n", nullptr,
+                 "the final energy EF = 0.1 eV lies below E0/2000 = 1 eV"},
         BadInput{"layer_without_elements", "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n0 0 0\n0 0 0\n",
                  nullptr, "layer 1 has no elements"},
         BadInput{"fractions_zero", "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 0\n0 0 0\n0 0 0\n",
@@ -220,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"mixed_layer_without_density",
                  "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n14 0 1\n8 0 2\n0 0 0\n0 0 0\n", nullptr,
                  "layer 1: the density RHO is 0"},
-        BadInput{"projectile_without_table_mass", "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n",
+        BadInput{"projectile_without_table_mass",
+                 "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n",
                  "0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n", "scoef.dat, record 3"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 

@@ -18,7 +18,8 @@ struct ReferenceGenerator {
     std::int64_t ir2;
     static std::int64_t wrap32(std::int64_t v) {
         v %= 4294967296LL;
-        if (v < 0) v += 4294967296LL;
+        if (v < 0)
+            v += 4294967296LL;
         return v >= 2147483648LL ? v - 4294967296LL : v;
     }
     explicit ReferenceGenerator(std::int64_t seed) : ir(seed), buf{}, ir2(32145) {

@@ -25,20 +25,20 @@ std::string input(const std::string& run, const std::string& window = kWindow,
 
 TEST(Defaults, TheExampleOfTheRunDescription) {
     // 5 keV He on 500 A Si over 1000 A of Si:O = 1:2.
-    auto s = test::state_from_input(input("5 0 2 0 20000 0 0 0 0.05", kWindow,
-                                          kSi + "1000 2.2 1\n14 0 1\n8 0 2\n0 0 0\n" + kEnd));
+    auto s = test::state_from_input(
+        input("5 0 2 0 20000 0 0 0 0.05", kWindow, kSi + "1000 2.2 1\n14 0 1\n8 0 2\n0 0 0\n" + kEnd));
     const Main& m = s->main;
     EXPECT_EQ(m.E0, 5000.0f);
-    EXPECT_EQ(m.EF, 50.0f);                        // 0.01 * E0
-    EXPECT_EQ(m.M1, s->coef.SCOEF(2, 3));          // table mass of 4He
+    EXPECT_EQ(m.EF, 50.0f);               // 0.01 * E0
+    EXPECT_EQ(m.M1, s->coef.SCOEF(2, 3)); // table mass of 4He
     EXPECT_EQ(m.DATR, 3.0f);
-    EXPECT_EQ(m.CW, 15.0f);                        // 0.01 * 1500
+    EXPECT_EQ(m.CW, 15.0f); // 0.01 * 1500
     EXPECT_EQ(m.IR, 123719);
     EXPECT_EQ(m.INITIAL, 123719);
     EXPECT_EQ(m.L, 2);
     EXPECT_EQ(m.N(1), 1);
     EXPECT_EQ(m.N(2), 2);
-    EXPECT_EQ(m.RHO(1), s->coef.SCOEF(14, 5));     // single element: table density
+    EXPECT_EQ(m.RHO(1), s->coef.SCOEF(14, 5)); // single element: table density
     EXPECT_EQ(m.RHO(2), 2.2f);
     EXPECT_EQ(m.H(2), 3.0f);
     EXPECT_EQ(m.T(2, 1), 1.0f / 3.0f);
@@ -66,7 +66,8 @@ TEST(Defaults, NegativeFinalEnergyAndTheClasses) {
 
 TEST(Defaults, DepthClassWidth) {
     // 150 A in total: 0.01 * 150 = 1.5, raised to 2.
-    auto thin = test::state_from_input(input("2 0 2 0 10 0 0 0 0.1", kWindow, "150 0 1\n14 0 1\n0 0 0\n" + kEnd));
+    auto thin =
+        test::state_from_input(input("2 0 2 0 10 0 0 0 0.1", kWindow, "150 0 1\n14 0 1\n0 0 0\n" + kEnd));
     EXPECT_EQ(thin->main.CW, 2.0f);
     auto given = test::state_from_input(input("2 0 2 0 10 0 25 0 0.1"));
     EXPECT_EQ(given->main.CW, 25.0f);
@@ -83,7 +84,8 @@ TEST(Defaults, SpectrumWindowClamps) {
 
 TEST(Defaults, SlashKeepsFstopAndRecordsSpanLines) {
     auto s = test::state_from_input("5 0\n2 0 100\n0 0 0 0.05\n0 2 0 90\n"
-                                    "500 0 /\n14 0 1\n0 0 0\n" + kEnd);
+                                    "500 0 /\n14 0 1\n0 0 0\n" +
+                                    kEnd);
     EXPECT_EQ(s->main.NH, 100);
     EXPECT_EQ(s->main.THETA2, 0.05f);
     EXPECT_EQ(s->main.FSTOP(1), 1.0f);
@@ -91,8 +93,8 @@ TEST(Defaults, SlashKeepsFstopAndRecordsSpanLines) {
 }
 
 TEST(Defaults, FractionsAreNormalised) {
-    auto s = test::state_from_input(input("2 0 2 0 10 0 0 0 0.1", kWindow,
-                                          "500 5 1\n14 0 2\n8 0 6\n0 0 0\n" + kEnd));
+    auto s = test::state_from_input(
+        input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 5 1\n14 0 2\n8 0 6\n0 0 0\n" + kEnd));
     const Main& m = s->main;
     EXPECT_EQ(m.T(1, 1), 0.25f);
     EXPECT_EQ(m.T(1, 2), 0.75f);
@@ -122,8 +124,8 @@ TEST(Defaults, TenLayersAndSevenElementsNeedNoTerminator) {
 }
 
 TEST(FirstLayerReport, ExampleValues) {
-    auto s = test::built_state(input("5 0 2 0 20000 0 0 0 0.05", kWindow,
-                                     kSi + "1000 2.2 1\n14 0 1\n8 0 2\n0 0 0\n" + kEnd));
+    auto s = test::built_state(
+        input("5 0 2 0 20000 0 0 0 0.05", kWindow, kSi + "1000 2.2 1\n14 0 1\n8 0 2\n0 0 0\n" + kEnd));
     std::ostringstream out;
     write_first_layer_report(s->main, out);
     // Regression of the printed report of the shipped "layers" example.
@@ -177,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"projectile_z_93", input("2 0 93 4 10 0 0 0 0.1"), "Z1 = 93 lies outside 1..92"},
         Refusal{"target_z_100", input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 1\n100 0 1\n0 0 0\n" + kEnd),
                 "layer 1, element 1: the atomic number ZT = 100 lies outside 1..92"},
-        Refusal{"target_z_negative", input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 1\n-3 0 1\n0 0 0\n" + kEnd),
+        Refusal{"target_z_negative",
+                input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 1\n-3 0 1\n0 0 0\n" + kEnd),
                 "ZT = -3 lies outside 1..92"},
         Refusal{"ef_too_low", input("2 0.0009 2 0 10 0 0 0 0.1"), "lies below E0/2000"},
         Refusal{"theta2_zero", input("2 0 2 0 10 0 0 0 0"), "THETA2 = 0 must lie between 0 and 1"},
@@ -185,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"theta2_above", input("2 0 2 0 10 0 0 0 1.5"), "THETA2 = 1.5"},
         Refusal{"no_elements", input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 1\n0 0 0\n" + kEnd),
                 "layer 1 has no elements"},
-        Refusal{"fractions_zero", input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 2 1\n14 0 0\n8 0 0\n0 0 0\n" + kEnd),
+        Refusal{"fractions_zero",
+                input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 2 1\n14 0 0\n8 0 0\n0 0 0\n" + kEnd),
                 "layer 1: all element fractions are 0"},
         Refusal{"mixed_layer_rho_zero",
                 input("2 0 2 0 10 0 0 0 0.1", kWindow, kSi + "500 0 1\n14 0 1\n8 0 2\n0 0 0\n" + kEnd),
@@ -194,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"zero_energy", input("0 0 2 0 10 0 0 0 0.1"), "E0KEV = 0 keV must be positive"},
         Refusal{"negative_fstop", input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 -1\n14 0 1\n0 0 0\n" + kEnd),
                 "layer 1: the stopping correction FSTOP = -1"},
-        Refusal{"negative_thickness", input("2 0 2 0 10 0 0 0 0.1", kWindow, "-5 0 1\n14 0 1\n0 0 0\n" + kEnd),
+        Refusal{"negative_thickness",
+                input("2 0 2 0 10 0 0 0 0.1", kWindow, "-5 0 1\n14 0 1\n0 0 0\n" + kEnd),
                 "layer 1: the thickness DX = -5"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 

@@ -12,7 +12,9 @@
 namespace kven3n {
 namespace {
 
-double phi_exact(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double phi_exact(double x) {
+    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
 
 double quantile_exact(double p) {
     double lo = -40.0, hi = 40.0;
@@ -41,7 +43,8 @@ double e1_exact(double x) {
         c = b + an / c;
         const double del = c * d;
         h *= del;
-        if (std::fabs(del - 1.0) < 1e-16) break;
+        if (std::fabs(del - 1.0) < 1e-16)
+            break;
     }
     return h * std::exp(-x);
 }

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <streambuf>
 
 namespace kven3n {
 namespace {
@@ -32,8 +36,8 @@ TEST(Tally, StoppedDepthClasses) {
 
 TEST(Tally, BackscatteredCollisionClasses) {
     auto s = example();
-    const float E = 1000.0f;      // 50 % of E0: energy class 51
-    const float COSX = -1.0f;     // straight out: 0 degrees, angle class 1
+    const float E = 1000.0f;                   // 50 % of E0: energy class 51
+    const float COSX = -1.0f;                  // straight out: 0 degrees, angle class 1
     tally_backscattered(*s, E, COSX, 7, 2.0f); // seven collisions: class 4
     tally_backscattered(*s, E, COSX, 0, 0.0f); // no collision: class 1
     tally_backscattered(*s, E, COSX, 2, 0.0f);
@@ -58,12 +62,12 @@ TEST(Tally, BackscatteredAngleClasses) {
 }
 
 TEST(Tally, BackscatteredSpectrumWindow) {
-    auto s = example(); // window 0.5..2 keV, 0..90 degrees
+    auto s = example();                               // window 0.5..2 keV, 0..90 degrees
     tally_backscattered(*s, 2000.0f, -1.0f, 1, 0.0f); // exactly BE1: class 101, not written
     EXPECT_EQ(s->combs.MBSRES(101), 1);
     tally_backscattered(*s, 500.0f, -1.0f, 1, 0.0f); // exactly BE0: class 1
     EXPECT_EQ(s->combs.MBSRES(1), 1);
-    tally_backscattered(*s, 499.0f, -1.0f, 1, 0.0f); // below the window: not counted
+    tally_backscattered(*s, 499.0f, -1.0f, 1, 0.0f);  // below the window: not counted
     tally_backscattered(*s, 1250.0f, -1.0f, 1, 0.0f); // (750*100/1500) + 1 = 51
     EXPECT_EQ(s->combs.MBSRES(51), 1);
     int total = 0;
@@ -82,8 +86,8 @@ TEST(Tally, NoSpectrumWhenTheWindowIsEmpty) {
 }
 
 TEST(Tally, TransmittedClasses) {
-    auto s = example(); // DATR = 3
-    tally_transmitted(*s, 2000.0f, 1.0f, 1, 4.0f);                         // E0: class 101, 0 deg
+    auto s = example();                                                   // DATR = 3
+    tally_transmitted(*s, 2000.0f, 1.0f, 1, 4.0f);                        // E0: class 101, 0 deg
     tally_transmitted(*s, 1000.0f, std::cos(40.0f / 57.29578f), 1, 0.0f); // 40 deg: class 10
     tally_transmitted(*s, 1000.0f, std::cos(4.0f / 57.29578f), 1, 0.0f);  // 4 deg: class 2
     EXPECT_EQ(s->comtr.MTR(101, 1), 1);
@@ -139,13 +143,15 @@ namespace {
 // every edge and on a dense sample, for several initial energies.
 TEST(GridIndex, FastLookUpEqualsTheFormula) {
     for (const char* e0 : {"5", "2", "0.7", "123.456", "3.3"}) {
-        auto s = test::built_state(std::string(e0) + " 0 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+        auto s = test::built_state(std::string(e0) +
+                                   " 0 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
         const Main& m = s->main;
         const HotTables& hot = s->hot;
         for (int k = 1; k <= kGrid; ++k) {
             const float edge = hot.EDGE(k);
             for (float E : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 1e30f)}) {
-                if (E < m.EF || E > m.E0) continue;
+                if (E < m.EF || E > m.E0)
+                    continue;
                 ASSERT_EQ(grid_index_fast(E, hot), grid_index(E, m.E0KEV)) << e0 << " " << E;
             }
             EXPECT_GE(grid_index(edge, m.E0KEV), k);
@@ -157,6 +163,69 @@ TEST(GridIndex, FastLookUpEqualsTheFormula) {
         ASSERT_EQ(grid_index_fast(m.E0, hot), grid_index(m.E0, m.E0KEV));
         ASSERT_EQ(grid_index_fast(m.EF, hot), grid_index(m.EF, m.E0KEV));
     }
+}
+
+} // namespace
+} // namespace kven3n
+
+// Counting replacement of the global allocation function: the history loop must not allocate.
+namespace {
+std::size_t g_allocations = 0;
+}
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n == 0 ? 1 : n)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace kven3n {
+namespace {
+
+// A stream that discards everything without buffering into the heap.
+class NullBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+TEST(HistoryLoop, AllocatesNothing) {
+    auto s = test::built_state("2 0 2 0 3000 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    NullBuffer buffer;
+    std::ostream screen(&buffer);
+    const std::size_t before = g_allocations;
+    EXPECT_FALSE(run_histories(*s, &screen, nullptr));
+    EXPECT_EQ(g_allocations - before, 1u); // the progress line's storage, reserved once
+    EXPECT_EQ(s->main.IB + s->main.IT + s->main.IS, 3000);
+}
+
+} // namespace
+} // namespace kven3n
+
+namespace kven3n {
+namespace {
+
+// Rule S read as written: a particle whose energy would fall below EF on the way to a face
+// ends where that sub-step ends (here at the rear face, 0.01 A deep) with E = EL, not earlier
+// at the depth where the energy reaches EF.
+TEST(History, StopOnTheWayEndsAtTheFace) {
+    // E0 = 2000 eV, EF = 1999.99 eV, one layer of 0.01 A: the first sub-step reaches the rear
+    // face and loses about 0.1 eV there (stopping near 10 eV/A), more than E0 - EF.
+    auto s = test::built_state("2 1.99999 2 0 1 0 0 0 0.05\n0.5 2 0 90\n0.01 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    ASSERT_EQ(run_history(*s), HistoryEnd::Stopped);
+    EXPECT_EQ(s->main.IS, 1);
+    EXPECT_EQ(s->main.ICSUMS, 0);
+    // At the face up to the rounding of E - EL near 2000 eV, far from the depth 0.001 A where
+    // the energy would reach EF.
+    EXPECT_NEAR(s->main.XSUM, 0.01f, 5e-5f);
+    EXPECT_EQ(s->comimp.IRP(1), 1);
 }
 
 } // namespace

@@ -11,11 +11,12 @@
 
 namespace kven3n::test {
 
-inline std::string source_dir() { return KVEN3N_SOURCE_DIR; }
+inline std::string source_dir() {
+    return KVEN3N_SOURCE_DIR;
+}
 
 inline void load_scoef(RunState& s) {
-    ListDirectedReader in =
-        ListDirectedReader::open(source_dir() + "/data/scoef.dat", "scoef.dat");
+    ListDirectedReader in = ListDirectedReader::open(source_dir() + "/data/scoef.dat", "scoef.dat");
     read_scoef(in, s.coef);
 }
 
