@@ -139,10 +139,15 @@ void derive_and_validate(RunState& s) {
     if (m.EF <= 0.0f) {
         m.EF = 0.01f * m.E0;
     }
-    // The grid look-up of an energy E >= EF must reach point 1 or more.
-    if (m.EF < m.E0 / 2000.0f || trunc_int(m.EF / m.E0KEV + 0.5f) < 1) {
+    if (m.EF < m.E0 / 2000.0f) {
         refuse("the final energy EF = " + str(m.EF) + " eV lies below E0/2000 = " + str(m.E0 / 2000.0f) +
                " eV, the lowest energy of the tables");
+    }
+    // The grid look-up of an energy E >= EF must reach point 1 or more; at EF = E0/2000 the
+    // single-precision quotient can fall just short of the half step.
+    if (trunc_int(m.EF / m.E0KEV + 0.5f) < 1) {
+        refuse("the final energy EF = " + str(m.EF) + " eV rounds to no point of the energy grid (step " +
+               str(m.E0KEV) + " eV); raise it slightly");
     }
     if (!(m.THETA2 > 0.0f && m.THETA2 < 1.0f)) {
         refuse("THETA2 = " + str(m.THETA2) + " must lie between 0 and 1 (both excluded)");

@@ -183,6 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
                 input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 1\n-3 0 1\n0 0 0\n" + kEnd),
                 "ZT = -3 lies outside 1..92"},
         Refusal{"ef_too_low", input("2 0.0009 2 0 10 0 0 0 0.1"), "lies below E0/2000"},
+        // EF = E0/2000 exactly is allowed, but here EF/E0KEV rounds to just under one half step.
+        Refusal{"ef_off_the_grid", input("4.37968969 0.00218984461 2 0 10 0 0 0 0.1"),
+                "rounds to no point of the energy grid"},
         Refusal{"theta2_zero", input("2 0 2 0 10 0 0 0 0"), "THETA2 = 0 must lie between 0 and 1"},
         Refusal{"theta2_one", input("2 0 2 0 10 0 0 0 1"), "THETA2 = 1 must lie between 0 and 1"},
         Refusal{"theta2_above", input("2 0 2 0 10 0 0 0 1.5"), "THETA2 = 1.5"},
