@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 
 namespace pelisa {
@@ -33,11 +34,15 @@ std::vector<std::string> blankSeparatedWords(const std::string& line) {
     return words;
 }
 
+// A decimal number with '.' as point and an optional sign; "inf", "nan" and values beyond
+// the double range are refused, since every energy computed from them would be meaningless.
 double parseDecimal(const std::string& word, const std::string& path, std::size_t lineIndex) {
     double v = 0;
-    const char* begin = word.data() + (word[0] == '+' ? 1 : 0);
-    auto [end, ec] = std::from_chars(begin, word.data() + word.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != word.data() + word.size())
+    const bool plus = word[0] == '+';
+    const char* begin = word.data() + (plus ? 1 : 0);
+    const char* last = word.data() + word.size();
+    auto [end, ec] = std::from_chars(begin, last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || (plus && begin < last && *begin == '-') || !std::isfinite(v))
         failAt(path, lineIndex, "'" + word + "' is not a valid number");
     return v;
 }
@@ -86,7 +91,10 @@ void readSdpFile(TXPS& xps, std::size_t f, std::size_t fileCount, const std::str
         }
         TXPSdata& section = xps.Items[s];
         readSectionHeader(section, path, lines, current);
-        current = readDataLines(section.Raw[f], path, lines, current + 2);
+        const std::size_t firstData = current + 2;
+        current = readDataLines(section.Raw[f], path, lines, firstData);
+        if (section.Raw[f].empty())
+            failAt(path, firstData, "section " + std::to_string(s + 1) + " holds no values");
         const auto count = static_cast<std::int32_t>(section.Raw[f].size());
         if (f == 0)
             section.Width = count;
