@@ -129,6 +129,14 @@ TEST(LeastSquares, FindsTheVertexFarOutInLongRows) {
     }
 }
 
+TEST(LeastSquares, VeryWideWindowFindsTheVertex) {
+    // 60000 columns: the fourth powers of the column numbers pass the 64-bit integer range.
+    std::vector<std::int32_t> row(60000);
+    for (int t = 0; t < 60000; ++t)
+        row[t] = static_cast<std::int32_t>(std::lround(1e9 * std::exp(-(t - 30000.5) * (t - 30000.5) / 1e9)));
+    EXPECT_NEAR(leastSquaresPeak(row, 0, 60000, 0), 30000.5, 0.01);
+}
+
 TEST(LeastSquares, VertexOutsideTheWindowIsReportedAndGivesShiftZero) {
     std::vector<std::int32_t> row(30, 1);
     for (int t = 8; t <= 16; ++t)
