@@ -147,6 +147,18 @@ TXPS readSdpFiles(const std::vector<std::string>& paths) {
 
 namespace {
 
+// 0-based line index of table row `row`: comment lines give no row.
+std::size_t lineOfRow(const std::string& path, std::size_t row) {
+    const std::vector<std::string> lines = readTextLines(path);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].empty() || lines[i][0] != '#') {
+            if (row == 0)
+                return i;
+            --row;
+        }
+    return lines.size();
+}
+
 TXPSdata readCsvSection(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -160,15 +172,17 @@ TXPSdata readCsvSection(const std::string& path) {
     } catch (const tabulo::InputError&) {
         throw XpsError("Cannot read file " + path);
     }
-    if (section.Raw.empty() || section.Raw[0].empty())
-        throw XpsError("File " + path + ": the first row holds no values");
+    if (section.Raw.empty())
+        throw XpsError("File " + path + " holds no rows");
+    if (section.Raw[0].empty())
+        failAt(path, lineOfRow(path, 0), "the first row holds no values");
     section.Rows = static_cast<std::int32_t>(section.Raw.size());
     section.Width = static_cast<std::int32_t>(section.Raw[0].size());
     for (std::size_t r = 1; r < section.Raw.size(); ++r)
         if (section.Raw[r].size() < section.Raw[0].size())
-            throw XpsError("File " + path + ": row " + std::to_string(r + 1) + " holds " +
-                           std::to_string(section.Raw[r].size()) + " values, the first row holds " +
-                           std::to_string(section.Width));
+            failAt(path, lineOfRow(path, r),
+                   "row " + std::to_string(r + 1) + " holds " + std::to_string(section.Raw[r].size()) +
+                       " values, the first row holds " + std::to_string(section.Width));
     section.EnergyLast = 0;
     section.EnergyFirst = 1024;
     section.EnergyStep = 1;
