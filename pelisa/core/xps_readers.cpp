@@ -90,6 +90,7 @@ void readSdpFile(TXPS& xps, std::size_t f, std::size_t fileCount, const std::str
             break; // sections beyond those of the first file are not read
         }
         TXPSdata& section = xps.Items[s];
+        const std::size_t header = current;
         readSectionHeader(section, path, lines, current);
         const std::size_t firstData = current + 2;
         current = readDataLines(section.Raw[f], path, lines, firstData);
@@ -99,16 +100,17 @@ void readSdpFile(TXPS& xps, std::size_t f, std::size_t fileCount, const std::str
         if (f == 0)
             section.Width = count;
         else if (count != section.Width)
-            throw XpsError("File " + path + ": section " + std::to_string(s + 1) + " holds " +
-                           std::to_string(count) + " values, the first file holds " +
-                           std::to_string(section.Width));
+            failAt(path, header,
+                   "section " + std::to_string(s + 1) + " holds " + std::to_string(count) +
+                       " values, the first file holds " + std::to_string(section.Width));
         ++s;
     }
     if (s == 0)
         throw XpsError("File " + path + " holds no section");
     if (s < xps.Items.size())
-        throw XpsError("File " + path + " holds " + std::to_string(s) + " sections, the first file holds " +
-                       std::to_string(xps.Items.size()));
+        failAt(path, lines.size() - 1,
+               "the file ends after section " + std::to_string(s) + ", the first file holds " +
+                   std::to_string(xps.Items.size()) + " sections");
 }
 
 } // namespace
