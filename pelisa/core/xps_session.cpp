@@ -124,8 +124,9 @@ void XpsSession::straight() {
     }
     for (const auto& [n, result] : plan)
         if (alignedWidth(result.Shifts, xps_.Items[n - 1].Width) > std::numeric_limits<std::int32_t>::max())
-            throw XpsError("Section " + std::to_string(n) +
-                           " cannot grow any longer: its rows would exceed 2147483647 columns. No row was shifted.");
+            throw XpsError(
+                "Section " + std::to_string(n) +
+                " cannot grow any longer: its rows would exceed 2147483647 columns. No row was shifted.");
     for (auto& [n, result] : plan)
         applyAlignment(xps_.Items[n - 1], result, leastSquares);
     straightEnabled_ = false;

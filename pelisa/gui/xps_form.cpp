@@ -377,8 +377,8 @@ bool TXPSForm::eventFilter(QObject* watched, QEvent* event) {
     // Keys beyond ASCII are never digits, signs or the decimal point; they are named as typed.
     const char16_t key = text[0].unicode();
     const auto message = key > 127 ? std::optional<std::string>("Invalid key: " + text.toStdString())
-                                    : energyKeyMessage(edit->text().toStdString(), edit->cursorPosition(),
-                                                       static_cast<char>(key));
+                                   : energyKeyMessage(edit->text().toStdString(), edit->cursorPosition(),
+                                                      static_cast<char>(key));
     if (!message)
         return false;
     say(QString::fromStdString(*message));
