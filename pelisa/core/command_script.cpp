@@ -3,6 +3,7 @@
 #include "xps_error.h"
 #include "xps_export.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -128,8 +129,14 @@ void requireColumn(const XpsSession& s, int column) {
 
 std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
     constexpr std::size_t ANY = SIZE_MAX;
+    // Scripts may be written with '\\' between folders; they are read as '/'.
     auto openAs = [&s](std::optional<InputFormat> format) {
-        return [&s, format](const Args& a) { s.open(a, format.value_or(formatOfPath(a.front()))); };
+        return [&s, format](const Args& a) {
+            Args paths = a;
+            for (std::string& path : paths)
+                std::replace(path.begin(), path.end(), '\\', '/');
+            s.open(paths, format.value_or(formatOfPath(paths.front())));
+        };
     };
     return {
         {"open", {"open FILE...", 1, ANY, openAs(std::nullopt)}},

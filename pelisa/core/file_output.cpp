@@ -3,14 +3,15 @@
 #include "xps_error.h"
 
 #include <fstream>
+#include <string_view>
 
 namespace pelisa {
 
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder == ".")
         return name;
-    const char last = folder.back();
-    return folder + (last == '/' || last == '\\' ? "" : "/") + name;
+    const bool separated = std::string_view(FOLDER_SEPARATORS).find(folder.back()) != std::string_view::npos;
+    return folder + (separated ? "" : "/") + name;
 }
 
 void writeWholeFile(const std::string& path, const std::string& content) {

@@ -5,6 +5,14 @@
 
 namespace pelisa {
 
+// Folder separators of the platform. On POSIX systems '\\' is an ordinary character of
+// a file name; command scripts turn it into '/' before opening.
+#ifdef _WIN32
+constexpr const char* FOLDER_SEPARATORS = "/\\";
+#else
+constexpr const char* FOLDER_SEPARATORS = "/";
+#endif
+
 // `folder` joined with `name`; "." or an empty folder gives `name` alone.
 std::string joinPath(const std::string& folder, const std::string& name);
 

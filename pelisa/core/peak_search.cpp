@@ -59,8 +59,10 @@ double leastSquaresPeak(const std::vector<std::int32_t>& row, int lo, int hi, in
         // Columns are counted from the window's first one: the vertex does not depend on
         // the origin, and small powers keep the normal matrix well conditioned far out in
         // long rows (with t near 2000 the absolute powers already cost four digits of x).
-        const std::int64_t u = t - lo;
-        const std::int64_t power[5] = {1, u, u * u, u * u * u, u * u * u * u};
+        // The powers are whole numbers; in extended precision they stay exact up to 2^64,
+        // where 64-bit integers would already overflow for windows of 55109 columns.
+        const long double u = t - lo;
+        const long double power[5] = {1, u, u * u, u * u * u, u * u * u * u};
         const long double lnY = std::log(static_cast<long double>(row[t]));
         for (int k = 0; k < 3; ++k) {
             for (int l = 0; l < 3; ++l)

@@ -16,12 +16,12 @@ std::string formatG(double x, int p) {
 }
 
 std::string fileNameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of("/\\");
+    std::size_t slash = path.find_last_of(FOLDER_SEPARATORS);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of("/\\");
+    std::size_t slash = path.find_last_of(FOLDER_SEPARATORS);
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);

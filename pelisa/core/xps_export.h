@@ -14,7 +14,7 @@ namespace pelisa {
 // value has more than p digits before the point or is below 1e-4 in magnitude.
 std::string formatG(double x, int p);
 
-// File name without its folder; both '/' and '\' separate folders.
+// File name without its folder; '/' separates folders (and '\' too on Windows).
 std::string fileNameOf(const std::string& path);
 
 // Folder part of a path ("." when there is none).

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 
 namespace pelisa {
@@ -33,11 +34,15 @@ std::vector<std::string> blankSeparatedWords(const std::string& line) {
     return words;
 }
 
+// A decimal number with '.' as point and an optional sign; "inf", "nan" and values beyond
+// the double range are refused, since every energy computed from them would be meaningless.
 double parseDecimal(const std::string& word, const std::string& path, std::size_t lineIndex) {
     double v = 0;
-    const char* begin = word.data() + (word[0] == '+' ? 1 : 0);
-    auto [end, ec] = std::from_chars(begin, word.data() + word.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != word.data() + word.size())
+    const bool plus = word[0] == '+';
+    const char* begin = word.data() + (plus ? 1 : 0);
+    const char* last = word.data() + word.size();
+    auto [end, ec] = std::from_chars(begin, last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || (plus && begin < last && *begin == '-') || !std::isfinite(v))
         failAt(path, lineIndex, "'" + word + "' is not a valid number");
     return v;
 }
@@ -85,22 +90,27 @@ void readSdpFile(TXPS& xps, std::size_t f, std::size_t fileCount, const std::str
             break; // sections beyond those of the first file are not read
         }
         TXPSdata& section = xps.Items[s];
+        const std::size_t header = current;
         readSectionHeader(section, path, lines, current);
-        current = readDataLines(section.Raw[f], path, lines, current + 2);
+        const std::size_t firstData = current + 2;
+        current = readDataLines(section.Raw[f], path, lines, firstData);
+        if (section.Raw[f].empty())
+            failAt(path, firstData, "section " + std::to_string(s + 1) + " holds no values");
         const auto count = static_cast<std::int32_t>(section.Raw[f].size());
         if (f == 0)
             section.Width = count;
         else if (count != section.Width)
-            throw XpsError("File " + path + ": section " + std::to_string(s + 1) + " holds " +
-                           std::to_string(count) + " values, the first file holds " +
-                           std::to_string(section.Width));
+            failAt(path, header,
+                   "section " + std::to_string(s + 1) + " holds " + std::to_string(count) +
+                       " values, the first file holds " + std::to_string(section.Width));
         ++s;
     }
     if (s == 0)
         throw XpsError("File " + path + " holds no section");
     if (s < xps.Items.size())
-        throw XpsError("File " + path + " holds " + std::to_string(s) + " sections, the first file holds " +
-                       std::to_string(xps.Items.size()));
+        failAt(path, lines.size() - 1,
+               "the file ends after section " + std::to_string(s) + ", the first file holds " +
+                   std::to_string(xps.Items.size()) + " sections");
 }
 
 } // namespace
@@ -139,6 +149,18 @@ TXPS readSdpFiles(const std::vector<std::string>& paths) {
 
 namespace {
 
+// 0-based line index of table row `row`: comment lines give no row.
+std::size_t lineOfRow(const std::string& path, std::size_t row) {
+    const std::vector<std::string> lines = readTextLines(path);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].empty() || lines[i][0] != '#') {
+            if (row == 0)
+                return i;
+            --row;
+        }
+    return lines.size();
+}
+
 TXPSdata readCsvSection(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -152,15 +174,17 @@ TXPSdata readCsvSection(const std::string& path) {
     } catch (const tabulo::InputError&) {
         throw XpsError("Cannot read file " + path);
     }
-    if (section.Raw.empty() || section.Raw[0].empty())
-        throw XpsError("File " + path + ": the first row holds no values");
+    if (section.Raw.empty())
+        throw XpsError("File " + path + " holds no rows");
+    if (section.Raw[0].empty())
+        failAt(path, lineOfRow(path, 0), "the first row holds no values");
     section.Rows = static_cast<std::int32_t>(section.Raw.size());
     section.Width = static_cast<std::int32_t>(section.Raw[0].size());
     for (std::size_t r = 1; r < section.Raw.size(); ++r)
         if (section.Raw[r].size() < section.Raw[0].size())
-            throw XpsError("File " + path + ": row " + std::to_string(r + 1) + " holds " +
-                           std::to_string(section.Raw[r].size()) + " values, the first row holds " +
-                           std::to_string(section.Width));
+            failAt(path, lineOfRow(path, r),
+                   "row " + std::to_string(r + 1) + " holds " + std::to_string(section.Raw[r].size()) +
+                       " values, the first row holds " + std::to_string(section.Width));
     section.EnergyLast = 0;
     section.EnergyFirst = 1024;
     section.EnergyStep = 1;

@@ -7,6 +7,7 @@
 #include "xps_export.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelisa {
 
@@ -118,8 +119,14 @@ void XpsSession::straight() {
         if (n == CurrentSection_)
             plan.emplace_back(n, found);
         else if (all_)
-            plan.emplace_back(n, convertShifts(found, cur.EnergyStep, xps_.Items[n - 1].EnergyStep, n));
+            plan.emplace_back(n, convertShifts(found, cur.EnergyStep, xps_.Items[n - 1].EnergyStep, n,
+                                               xps_.Items[n - 1].Width, leastSquares));
     }
+    for (const auto& [n, result] : plan)
+        if (alignedWidth(result.Shifts, xps_.Items[n - 1].Width) > std::numeric_limits<std::int32_t>::max())
+            throw XpsError(
+                "Section " + std::to_string(n) +
+                " cannot grow any longer: its rows would exceed 2147483647 columns. No row was shifted.");
     for (auto& [n, result] : plan)
         applyAlignment(xps_.Items[n - 1], result, leastSquares);
     straightEnabled_ = false;

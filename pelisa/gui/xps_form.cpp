@@ -374,8 +374,11 @@ bool TXPSForm::eventFilter(QObject* watched, QEvent* event) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text.size() != 1 || (!text[0].isPrint() && text[0] != '\b'))
         return false; // cursor and editing keys other than characters pass
-    const auto message =
-        energyKeyMessage(edit->text().toStdString(), edit->cursorPosition(), text[0].toLatin1());
+    // Keys beyond ASCII are never digits, signs or the decimal point; they are named as typed.
+    const char16_t key = text[0].unicode();
+    const auto message = key > 127 ? std::optional<std::string>("Invalid key: " + text.toStdString())
+                                   : energyKeyMessage(edit->text().toStdString(), edit->cursorPosition(),
+                                                      static_cast<char>(key));
     if (!message)
         return false;
     say(QString::fromStdString(*message));

@@ -36,8 +36,14 @@ TEST(FormatG, GeneralFormatWithPointAndNoTrailingZeros) {
         EXPECT_EQ(formatG(c.x, c.p), c.text) << c.x;
 }
 
-TEST(Paths, BothSeparatorsSplitFolders) {
+TEST(Paths, FoldersSplitAtTheSeparatorsOfThePlatform) {
+#ifdef _WIN32
     EXPECT_EQ(fileNameOf("C:\\data\\run 1.1"), "run 1.1");
+#else
+    // '\\' is part of a file name here: the exports of "a\\b.1" belong next to it.
+    EXPECT_EQ(fileNameOf("a\\b.1"), "a\\b.1");
+    EXPECT_EQ(folderOf("a\\b.1"), ".");
+#endif
     EXPECT_EQ(fileNameOf("data/run.1"), "run.1");
     EXPECT_EQ(fileNameOf("run.1"), "run.1");
     EXPECT_EQ(folderOf("data/run.1"), "data");

@@ -123,11 +123,15 @@ const BadInput BAD_INPUTS[] = {
     {{"short_header.1"},
      InputFormat::Sdp,
      ", line 2: a section header needs three numbers (first energy, last energy, energy step)"},
-    {{"two_sections_a.1", "one_section.1"}, InputFormat::Sdp, " holds 1 sections, the first file holds 2"},
+    {{"two_sections_a.1", "one_section.1"},
+     InputFormat::Sdp,
+     ", line 8: the file ends after section 1, the first file holds 2 sections"},
     {{"two_sections_a.1", "fewer_values.1"},
      InputFormat::Sdp,
-     ": section 1 holds 4 values, the first file holds 5"},
-    {{"short_row.csv"}, InputFormat::Csv, ": row 2 holds 2 values, the first row holds 3"},
+     ", line 2: section 1 holds 4 values, the first file holds 5"},
+    {{"section_without_values.1"}, InputFormat::Sdp, ", line 4: section 1 holds no values"},
+    {{"header_not_a_number.1"}, InputFormat::Sdp, ", line 2: 'nan' is not a valid number"},
+    {{"short_row.csv"}, InputFormat::Csv, ", line 3: row 2 holds 2 values, the first row holds 3"},
     {{"two_sections_a.1"}, InputFormat::Csv, ", line 1: 'spectrum a' is not a valid integer value"},
 };
 

@@ -129,6 +129,14 @@ TEST(LeastSquares, FindsTheVertexFarOutInLongRows) {
     }
 }
 
+TEST(LeastSquares, VeryWideWindowFindsTheVertex) {
+    // 60000 columns: the fourth powers of the column numbers pass the 64-bit integer range.
+    std::vector<std::int32_t> row(60000);
+    for (int t = 0; t < 60000; ++t)
+        row[t] = static_cast<std::int32_t>(std::lround(1e9 * std::exp(-(t - 30000.5) * (t - 30000.5) / 1e9)));
+    EXPECT_NEAR(leastSquaresPeak(row, 0, 60000, 0), 30000.5, 0.01);
+}
+
 TEST(LeastSquares, VertexOutsideTheWindowIsReportedAndGivesShiftZero) {
     std::vector<std::int32_t> row(30, 1);
     for (int t = 8; t <= 16; ++t)
@@ -163,13 +171,36 @@ TEST(LeastSquares, ValueZeroOrFlatWindowIsAnErrorNamingTheRow) {
 
 TEST(Alignment, ShiftsConvertByEnergyStepRatio) {
     PeakSearchResult cur{{0, -2, 1, 3}, {0.25f, 0.25f, 0.25f, 0.5f}};
-    PeakSearchResult out = convertShifts(cur, -0.1, -0.2, 2);
+    PeakSearchResult out = convertShifts(cur, -0.1, -0.2, 2, 100, true);
     EXPECT_EQ(out.Shifts, (Tposun{0, -1, 0, 1}));
     EXPECT_FLOAT_EQ(out.Remainders[0], 0.125f);
     EXPECT_FLOAT_EQ(out.Remainders[1], 0.125f); // 0.5 * (-2 + 0.25) - (-1)
     EXPECT_FLOAT_EQ(out.Remainders[2], 0.625f);
     EXPECT_FLOAT_EQ(out.Remainders[3], 0.75f);
-    EXPECT_THROW(convertShifts(cur, -0.1, 0.0, 2), XpsError);
+    EXPECT_THROW(convertShifts(cur, -0.1, 0.0, 2, 100, true), XpsError);
+    EXPECT_EQ(convertShifts(cur, -0.1, -0.2, 2, 100, false).Shifts, out.Shifts);
+}
+
+TEST(Alignment, ConvertedShiftLongerThanTheSectionIsRefused) {
+    // A mistyped step (1e-7 for 0.1) would otherwise pad every row by millions of columns.
+    const PeakSearchResult cur{{0, 3}, {0.5f, 0.0f}};
+    try {
+        convertShifts(cur, 0.1, 1e-7, 2, 500, false);
+        FAIL();
+    } catch (const XpsError& e) {
+        EXPECT_EQ(std::string(e.what()), "Section 2: with the energy steps 0.1 and 1e-07 row 1 would move by "
+                                         "3e+06 columns, more than the section's 500. No row was shifted.");
+    }
+    // With "Least squares" the remainder moves a row as well: 1000 * 0.9 columns.
+    const PeakSearchResult fraction{{0}, {0.9f}};
+    EXPECT_NO_THROW(convertShifts(fraction, 0.1, 0.0001, 2, 500, false));
+    EXPECT_THROW(convertShifts(fraction, 0.1, 0.0001, 2, 500, true), XpsError);
+}
+
+TEST(Alignment, SubColumnCorrectionHoldsExtremeValuesAtTheLimits) {
+    Tpole rows{{2147483647, -2147483648, 0}};
+    correctSubColumn(rows, {-3.0f}, 3);
+    EXPECT_EQ(rows[0], (std::vector<std::int32_t>{2147483647, -2147483648, 0}));
 }
 
 TEST(Alignment, SubColumnCorrectionInterpolatesLeftToRight) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace pelisa;
@@ -52,6 +53,16 @@ TEST(CommandScript, AlignsAndSavesLikeTheWindow) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS1_1_1.uni") == false);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS1_1.uni"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "XPS.bmp"));
+}
+
+TEST(CommandScript, BackslashesBetweenFoldersAreReadAsSlashes) {
+    TempFolder folder;
+    std::string a = folder.copy("two_sections_a.1");
+    std::replace(a.begin(), a.end(), '/', '\\');
+    const ScriptRun r = run("open \"" + a + "\"\nsave-text\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string table = readFile(folder.path() / "XPS0_1200-1199.6.txt");
+    EXPECT_EQ(table.substr(0, table.find("\r\n")), "Binding Energy (eV)\ttwo_sections_a.1");
 }
 
 TEST(CommandScript, ReadOutsOfSectionsAfterSmoothing) {

@@ -70,8 +70,8 @@ class XpsFormTest : public testing::Test {
         mouse(QEvent::MouseMove, Qt::NoButton, atColumn(column));
         mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, atColumn(column));
     }
-    void type(QLineEdit* edit, char key) {
-        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(key)));
+    void type(QLineEdit* edit, const QString& key) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, key);
         QApplication::sendEvent(edit, &e);
     }
 
@@ -134,12 +134,14 @@ TEST_F(XpsFormTest, EnergyEditsRefuseKeysWithMessages) {
     form->BOpen->click();
     form->EMin->setText("12");
     form->EMin->setCursorPosition(2);
-    type(form->EMin, '-');
-    type(form->EMin, 'a');
+    type(form->EMin, "-");
+    type(form->EMin, "a");
+    type(form->EMin, QString::fromUtf8("\u00e9"));
+    type(form->EMin, QString::fromUtf8("\u20ac"));
     EXPECT_EQ(form->EMin->text(), "12");
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"Only allowed at beginning of number: -", "Invalid key: a"}));
-    type(form->EMin, '5');
+    EXPECT_EQ(messages, (std::vector<std::string>{"Only allowed at beginning of number: -", "Invalid key: a",
+                                                  "Invalid key: \u00e9", "Invalid key: \u20ac"}));
+    type(form->EMin, "5");
     EXPECT_EQ(form->EMin->text(), "125");
 }
 

@@ -67,5 +67,8 @@ extern "C" int LoadCSV(const TabuloInput* input, const TabuloTableSink* sink, Ta
     } catch (const std::bad_alloc&) {
         fillError(error, 0, "", "out of memory");
         return TABULO_INTERNAL_ERROR;
+    } catch (...) { // nothing may leave through the C boundary
+        fillError(error, 0, "", "LoadCSV: internal error");
+        return TABULO_INTERNAL_ERROR;
     }
 }
