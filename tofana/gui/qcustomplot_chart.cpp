@@ -26,6 +26,8 @@ QCustomPlotChart::QCustomPlotChart(QCustomPlot* plot) : QObject(plot), plot_(plo
         axis->setLabelColor(Qt::black);
     }
     plot_->legend->setVisible(false);
+    // The legend is rebuilt once per redraw, not item by item for a thousand series.
+    plot_->setAutoAddPlottableToLegend(false);
     // A range that changes while no series or range is being set comes from the user's wheel or drag.
     auto noteUserRange = [this] {
         if (!settingRange_)
@@ -35,14 +37,35 @@ QCustomPlotChart::QCustomPlotChart(QCustomPlot* plot) : QObject(plot), plot_(plo
     connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, noteUserRange);
 }
 
-void QCustomPlotChart::removeAllSeries() { plot_->clearGraphs(); }
+// Series are kept and reused by the next drawing; those left over are removed at the redraw.
+void QCustomPlotChart::removeAllSeries() {
+    seriesInUse_ = 0;
+    legendDirty_ = true;
+}
 
 int QCustomPlotChart::addSeries(const std::string& title, Colour colour) {
-    QCPGraph* graph = plot_->addGraph();
+    QCPGraph* graph = seriesInUse_ < plot_->graphCount() ? plot_->graph(seriesInUse_) : plot_->addGraph();
     graph->setName(qs(title));
     graph->setPen(QPen(toQColor(colour), lineWidth_));
     graph->setAdaptiveSampling(true);
-    return plot_->graphCount() - 1;
+    graph->setVisible(true);
+    legendDirty_ = true;
+    return seriesInUse_++;
+}
+
+void QCustomPlotChart::dropUnusedSeries() {
+    while (plot_->graphCount() > seriesInUse_)
+        plot_->removeGraph(plot_->graphCount() - 1);
+}
+
+void QCustomPlotChart::rebuildLegend() {
+    if (!plot_->legend->visible() || !legendDirty_)
+        return;
+    plot_->legend->clearItems();
+    for (int i = 0; i < plot_->graphCount(); ++i)
+        if (plot_->graph(i)->visible())
+            plot_->legend->addItem(new QCPPlottableLegendItem(plot_->legend, plot_->graph(i)));
+    legendDirty_ = false;
 }
 
 void QCustomPlotChart::setPoints(int series, const std::vector<double>& x, const std::vector<double>& y) {
@@ -60,11 +83,9 @@ void QCustomPlotChart::setPoints(int series, const std::vector<double>& x, const
 
 void QCustomPlotChart::setSeriesVisible(int series, bool visible) {
     QCPGraph* graph = plot_->graph(series);
+    if (graph->visible() != visible)
+        legendDirty_ = true;
     graph->setVisible(visible);
-    if (visible)
-        graph->addToLegend();
-    else
-        graph->removeFromLegend();
 }
 
 void QCustomPlotChart::setSeriesColour(int series, Colour colour) {
@@ -102,7 +123,11 @@ void QCustomPlotChart::setBottomMaximum(bool automatic, double maximum) {
     bottomMax_ = maximum;
 }
 
-void QCustomPlotChart::setLegendVisible(bool visible) { plot_->legend->setVisible(visible); }
+void QCustomPlotChart::setLegendVisible(bool visible) {
+    if (visible != plot_->legend->visible())
+        legendDirty_ = true;
+    plot_->legend->setVisible(visible);
+}
 
 static Qt::PenStyle penStyle(LineStyle style) {
     switch (style) {
@@ -158,19 +183,27 @@ void QCustomPlotChart::rescaleToData() {
     settingRange_ = false;
 }
 
+void QCustomPlotChart::prepare() {
+    dropUnusedSeries();
+    rebuildLegend();
+}
+
 void QCustomPlotChart::redraw(bool rescale) {
+    prepare();
     if (rescale && !userZoomed_)
         rescaleToData();
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void QCustomPlotChart::restoreAutomaticRanges() {
+    prepare();
     userZoomed_ = false;
     rescaleToData();
-    plot_->replot();
+    plot_->replot(QCustomPlot::rpImmediateRefresh);
 }
 
 bool QCustomPlotChart::savePicture(const std::string& path, SaveType type) {
+    prepare();
     const int width = plot_->width();
     const int height = plot_->height();
     if (type == SaveType::Bitmap)
