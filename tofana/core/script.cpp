@@ -124,6 +124,11 @@ Outcome ScriptRunner::execute(const std::vector<std::string>& words) {
             return usage(name + " FILE...");
         return openChosenFiles(wb_, args, name == "open" ? FileKind::Chn : FileKind::Kven);
     }
+    // The alternative configuration's window has no such items.
+    const bool alternative = wb_.options.currentFromFileName;
+    if (alternative && (name == "reopen-all-in-dir" || name == "save-creation-time" || name == "show-mass-lines" ||
+                        name == "line-width"))
+        return failure("unknown command '" + name + "' (not offered with --current-from-file-name)");
     if (name == "reopen-all-in-dir")
         return c.reopenVisible ? reopenAllInDir(wb_) : notAvailable("Re-open all in dir");
     if (name == "tick" || name == "untick") {

@@ -231,3 +231,35 @@ TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
     EXPECT_EQ(shortened.timeRangeIndex, -1);
     EXPECT_TRUE(wb.main.peakPickMode);
 }
+
+TEST(TofCurrent, AlternativeConfigurationTakesTheCurrentFromTheFileName) {
+    ScratchFolder folder;
+    ChnContent c;
+    c.raw.assign(1024, 7);
+    writeChn(folder.file("15 35.chn"), c);
+    writeChn(folder.file("16.chn"), c);
+    Workbench wb = workbenchIn(folder.path());
+    wb.options.currentFromFileName = true;
+    openChosenFiles(wb, {folder.file("15 35.chn")}, FileKind::Chn);
+    TofDialog dlg = calculatedDialog(wb);
+    EXPECT_EQ(dlg.tofText, "4.518"); // with the proton mass of 1837 electron masses
+    EXPECT_FALSE(wb.unit.compounds[0].hasLines);
+    pickPeak(wb, dlg, "563");
+    setEnergySpectrum(wb, dlg, true);
+    EXPECT_FALSE(dlg.detectorCorrectionEnabled);
+    setEnergySpectrum(wb, dlg, false);
+    dlg.includeCurrent = true;
+    ASSERT_FALSE(applyAxis(wb, dlg).failed);
+    EXPECT_EQ(wb.main.spectra[0].counts[0], 20); // 7 × 100 div 35
+    EXPECT_EQ(wb.main.spectra[0].current, 35);
+    EXPECT_EQ(wb.controls.leftAxisTitle, "Counts");
+
+    openChosenFiles(wb, {folder.file("16.chn")}, FileKind::Chn);
+    TofDialog bad = calculatedDialog(wb);
+    pickPeak(wb, bad, "563");
+    bad.includeCurrent = true;
+    const Outcome out = applyAxis(wb, bad);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(), "Bad filename: 16. You must separate number of file from current by space (e.g. 15 35, "
+                                   "where 35 is current)");
+}
