@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +80,7 @@ constexpr SaveType SAVE_TYPES[] = {SaveType::Bitmap, SaveType::Data, SaveType::C
 
 TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(std::move(workbench)) {
     setWindowTitle("Tofana");
+    setAcceptDrops(true);
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Tofana", text); };
     wb_.onProgress = [this](const Gauge& gauge) { onGauge(gauge); };
     buildChart();
@@ -93,6 +97,26 @@ TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(
 }
 
 TForm1::~TForm1() { wb_.onProgress = nullptr; }
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    bool allKven = true;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        paths << url.toLocalFile();
+        allKven = allKven && url.toLocalFile().endsWith(".out", Qt::CaseInsensitive);
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFiles(paths, allKven ? FileKind::Kven : FileKind::Chn);
+}
 
 Chart& TForm1::chart() { return *chart_; }
 QCustomPlot* TForm1::plot() const { return plot_; }

@@ -54,6 +54,11 @@ class TForm1 : public QMainWindow {
     // Redraws every series and shows the whole state (after counts or the axis changed).
     void showStore();
 
+  protected:
+    // Files dropped on the window are opened: KVEN out files when every one ends in ".out".
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
     void buildChart();
     void buildListPanel();
