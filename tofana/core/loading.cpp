@@ -56,6 +56,12 @@ void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome
         }
         KvenTable& table = std::get<KvenTable>(read);
         const auto rows = static_cast<std::int32_t>(table.counts.size());
+        if (&path == &paths.front() && rows != wb.main.channelCount) {
+            // The line count past the table is only an estimate of its rows (a file may lack the
+            // final empty line); the first file's table itself sets the channel count.
+            wb.main.channelCount = rows;
+            wb.main.xAxis.assign(static_cast<std::size_t>(rows), 0.0);
+        }
         if (rows != wb.main.channelCount) {
             out.note("The table of " + path + " has " + std::to_string(rows) + " rows instead of " +
                      std::to_string(wb.main.channelCount) + "; the file is left out.");

@@ -141,6 +141,18 @@ TEST(KvenLoading, FileWithAnotherRowCountIsRefusedAndTheOthersLoad) {
     EXPECT_EQ(wb.main.spectra[1].counts[1], 6);
 }
 
+TEST(KvenLoading, FirstTableSetsTheChannelCountWhenTheFileEndsEarly) {
+    ScratchFolder folder;
+    writeKven(folder.file("a.out"), {{"0.500", 1}, {"0.600", 2}, {"0.700", 3}});
+    std::string text = readFile(folder.file("a.out"));
+    writeText(folder.file("a.out"), text.substr(0, text.size() - 1)); // no final empty line
+    EXPECT_EQ(CountKvenRows(folder.file("a.out")), 2);
+    Workbench wb = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("a.out")}, FileKind::Kven).failed);
+    EXPECT_EQ(wb.main.channelCount, 3);
+    EXPECT_EQ(wb.main.xAxis, (std::vector<double>{500, 600, 700}));
+}
+
 TEST(KvenLoading, MissingHeaderOrBadNumberIsReportedWithFileAndLine) {
     ScratchFolder folder;
     Workbench wb = workbenchIn(folder.path());
