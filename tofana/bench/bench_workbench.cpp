@@ -35,13 +35,15 @@ struct Series {
             std::string record(4128, '\0');
             auto put = [&](std::size_t at, std::int32_t v) {
                 for (int b = 0; b < 4; ++b)
-                    record[at + static_cast<std::size_t>(b)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF);
+                    record[at + static_cast<std::size_t>(b)] =
+                        static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF);
             };
             put(8, 3000);
             put(12, 2900);
             for (int ch = 0; ch < 1024; ++ch)
                 put(32 + 4 * static_cast<std::size_t>(ch),
-                    static_cast<std::int32_t>(20 + (400 - s / 4) * std::exp(-std::pow((ch - 563) / 9.0, 2)) + (ch * 7 + s) % 13));
+                    static_cast<std::int32_t>(20 + (400 - s / 4) * std::exp(-std::pow((ch - 563) / 9.0, 2)) +
+                                              (ch * 7 + s) % 13));
             const std::string path = folder + "/s" + std::to_string(s) + ".chn";
             std::ofstream(path, std::ios::binary).write(record.data(), 4128);
             paths.push_back(path);

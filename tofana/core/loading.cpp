@@ -35,7 +35,8 @@ void loadChnFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome&
         s.startDateTime = rec.startDateTime;
         s.counts.resize(CHN_CHANNELS);
         for (int i = 0; i < CHN_CHANNELS; ++i)
-            s.counts[static_cast<std::size_t>(i)] = liveTimeCorrected(rec.raw[static_cast<std::size_t>(i)], rec.realTime, rec.liveTime);
+            s.counts[static_cast<std::size_t>(i)] =
+                liveTimeCorrected(rec.raw[static_cast<std::size_t>(i)], rec.realTime, rec.liveTime);
         s.colour = ColourForPosition(static_cast<int>(wb.main.spectra.size()));
         s.title = TitleFromFileName(path);
         s.seriesTitle = s.title;
@@ -96,7 +97,8 @@ Outcome loadDialogPaths(Workbench& wb) {
     Outcome out;
     ResetWorkbench(wb);
     if (!wb.dialogPaths.empty())
-        wb.controls.applicationTitle = "Tofana - " + folderOf(resolvePath(wb.currentFolder, wb.dialogPaths.front()));
+        wb.controls.applicationTitle =
+            "Tofana - " + folderOf(resolvePath(wb.currentFolder, wb.dialogPaths.front()));
     MainWindowState& m = wb.main;
     m.spectra.clear();
     std::vector<std::string> paths = wb.dialogPaths;
@@ -105,7 +107,8 @@ Outcome loadDialogPaths(Workbench& wb) {
     if (wb.dialogKind == FileKind::Chn)
         m.channelCount = CHN_CHANNELS;
     else
-        m.channelCount = paths.empty() ? 0 : std::max(0, CountKvenRows(resolvePath(wb.currentFolder, paths.front())));
+        m.channelCount =
+            paths.empty() ? 0 : std::max(0, CountKvenRows(resolvePath(wb.currentFolder, paths.front())));
     m.xAxis.assign(static_cast<std::size_t>(m.channelCount), 0.0);
     for (std::size_t i = 0; i < m.xAxis.size(); ++i)
         m.xAxis[i] = static_cast<double>(i);
@@ -128,10 +131,12 @@ Outcome loadDialogPaths(Workbench& wb) {
 Outcome reopenAllInDir(Workbench& wb) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(wb.currentFolder.empty() ? "." : wb.currentFolder, ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(wb.currentFolder.empty() ? "." : wb.currentFolder, ec)) {
         const std::string name = entry.path().filename().string();
         std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (extension == ".chn" && entry.is_regular_file(ec))
             names.push_back(name);
     }

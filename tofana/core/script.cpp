@@ -20,9 +20,13 @@ Outcome failure(std::string text) {
     return out;
 }
 
-Outcome done() { return {}; }
+Outcome done() {
+    return {};
+}
 
-Outcome notAvailable(const std::string& control) { return failure("\"" + control + "\" is not available now"); }
+Outcome notAvailable(const std::string& control) {
+    return failure("\"" + control + "\" is not available now");
+}
 
 std::optional<bool> onOff(const std::string& word) {
     if (word == "on")
@@ -39,7 +43,8 @@ std::string colourText(Colour c) {
 }
 
 std::optional<Colour> parseColour(const std::string& text) {
-    if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         return std::nullopt;
     const auto rgb = static_cast<Colour>(std::stoul(text.substr(1), nullptr, 16));
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
@@ -60,7 +65,8 @@ std::optional<std::size_t> channelIndex(const Workbench& wb, const std::string& 
     return static_cast<std::size_t>(*v);
 }
 
-const std::string NO_DIALOG = "the \"Time of flight computation\" dialog is not open (command time-energy-axis)";
+const std::string NO_DIALOG =
+    "the \"Time of flight computation\" dialog is not open (command time-energy-axis)";
 
 } // namespace
 
@@ -151,38 +157,48 @@ void ScriptRunner::addFileCommands() {
         wb_.currentFolder = resolvePath(wb_.currentFolder, a[0]);
         return done();
     });
-    for (const auto& [name, kind] : {std::pair{"open", FileKind::Chn}, std::pair{"open-kven", FileKind::Kven}})
-        addCommand(name, std::string(name) + " FILE...", [this, kind = kind](const Words& a) -> std::optional<Outcome> {
-            if (a.empty())
-                return std::nullopt;
-            return openChosenFiles(wb_, a, kind);
-        });
+    for (const auto& [name, kind] :
+         {std::pair{"open", FileKind::Chn}, std::pair{"open-kven", FileKind::Kven}})
+        addCommand(name, std::string(name) + " FILE...",
+                   [this, kind = kind](const Words& a) -> std::optional<Outcome> {
+                       if (a.empty())
+                           return std::nullopt;
+                       return openChosenFiles(wb_, a, kind);
+                   });
     if (!alternative)
-        addCommand("reopen-all-in-dir", "reopen-all-in-dir", [this](const Words& a) -> std::optional<Outcome> {
-            if (!a.empty())
-                return std::nullopt;
-            return wb_.controls.reopenVisible ? reopenAllInDir(wb_) : notAvailable("Re-open all in dir");
-        });
-    addCommand("save-as", "save-as FILE [bmp|dat|csv|svg] (the type follows the extension when it is not given)",
+        addCommand(
+            "reopen-all-in-dir", "reopen-all-in-dir", [this](const Words& a) -> std::optional<Outcome> {
+                if (!a.empty())
+                    return std::nullopt;
+                return wb_.controls.reopenVisible ? reopenAllInDir(wb_) : notAvailable("Re-open all in dir");
+            });
+    addCommand("save-as",
+               "save-as FILE [bmp|dat|csv|svg] (the type follows the extension when it is not given)",
                [this](const Words& a) -> std::optional<Outcome> {
-                   const auto type = a.size() == 2 ? saveTypeOfWord(a[1]) : a.size() == 1 ? saveTypeOfName(a[0]) : std::nullopt;
+                   const auto type = a.size() == 2   ? saveTypeOfWord(a[1])
+                                     : a.size() == 1 ? saveTypeOfName(a[0])
+                                                     : std::nullopt;
                    if (!type)
                        return std::nullopt;
-                   return wb_.controls.saveAsVisible ? saveAs(wb_, a[0], *type, writePicture_) : notAvailable("Save as...");
+                   return wb_.controls.saveAsVisible ? saveAs(wb_, a[0], *type, writePicture_)
+                                                     : notAvailable("Save as...");
                });
     if (!alternative)
-        addCommand("save-creation-time", "save-creation-time", [this](const Words& a) -> std::optional<Outcome> {
-            if (!a.empty())
-                return std::nullopt;
-            return saveCreationTime(wb_);
-        });
+        addCommand("save-creation-time", "save-creation-time",
+                   [this](const Words& a) -> std::optional<Outcome> {
+                       if (!a.empty())
+                           return std::nullopt;
+                       return saveCreationTime(wb_);
+                   });
 }
 
 // ---- the spectrum list and the chart ---------------------------------------------------------
 
 void ScriptRunner::addListCommands() {
     for (const bool tick : {true, false})
-        addCommand(tick ? "tick" : "untick", std::string(tick ? "tick" : "untick") + " ITEM (an item of the spectrum list, counted from 0)",
+        addCommand(tick ? "tick" : "untick",
+                   std::string(tick ? "tick" : "untick") +
+                       " ITEM (an item of the spectrum list, counted from 0)",
                    [this, tick](const Words& a) -> std::optional<Outcome> {
                        const auto item = a.size() == 1 ? itemIndex(wb_, a[0]) : std::nullopt;
                        if (!item)
@@ -191,12 +207,13 @@ void ScriptRunner::addListCommands() {
                        return done();
                    });
     for (const bool all : {true, false})
-        addCommand(all ? "all" : "none", all ? "all" : "none", [this, all](const Words& a) -> std::optional<Outcome> {
-            if (!a.empty())
-                return std::nullopt;
-            all ? tickAll(wb_) : tickNone(wb_);
-            return done();
-        });
+        addCommand(all ? "all" : "none", all ? "all" : "none",
+                   [this, all](const Words& a) -> std::optional<Outcome> {
+                       if (!a.empty())
+                           return std::nullopt;
+                       all ? tickAll(wb_) : tickNone(wb_);
+                       return done();
+                   });
     addCommand("pick", "pick X [Y]", [this](const Words& a) -> std::optional<Outcome> {
         const auto x = !a.empty() && a.size() <= 2 ? parseDecimal(a[0]) : std::nullopt;
         const auto y = a.size() == 2 ? parseDecimal(a[1]) : std::optional<double>(0.0);
@@ -218,33 +235,38 @@ void ScriptRunner::addArithmeticCommands() {
         });
     };
     simple("sum", [this] { return sumChecked(wb_); });
-    simple("subtract", [this] { return wb_.controls.subtractVisible ? subtractChecked(wb_) : notAvailable("Subtract"); });
+    simple("subtract",
+           [this] { return wb_.controls.subtractVisible ? subtractChecked(wb_) : notAvailable("Subtract"); });
     simple("normalize", [this] { return normalizeChecked(wb_); });
-    simple("multiply", [this] { return wb_.controls.settingVisible ? multiplyByFile(wb_) : notAvailable("Multiply"); });
-    addCommand("realtime-correction", "realtime-correction on|off", [this](const Words& a) -> std::optional<Outcome> {
-        const auto state = a.size() == 1 ? onOff(a[0]) : std::nullopt;
-        if (!state)
-            return std::nullopt;
-        if (!wb_.controls.settingVisible || !wb_.controls.realtimeVisible)
-            return notAvailable("Realtime Correction");
-        return setRealtimeCorrection(wb_, *state);
-    });
+    simple("multiply",
+           [this] { return wb_.controls.settingVisible ? multiplyByFile(wb_) : notAvailable("Multiply"); });
+    addCommand("realtime-correction", "realtime-correction on|off",
+               [this](const Words& a) -> std::optional<Outcome> {
+                   const auto state = a.size() == 1 ? onOff(a[0]) : std::nullopt;
+                   if (!state)
+                       return std::nullopt;
+                   if (!wb_.controls.settingVisible || !wb_.controls.realtimeVisible)
+                       return notAvailable("Realtime Correction");
+                   return setRealtimeCorrection(wb_, *state);
+               });
 }
 
 // ---- the "Setting" menu ----------------------------------------------------------------------
 
 void ScriptRunner::addSettingCommands() {
     ControlState& c = wb_.controls;
-    auto toggle = [this, &c](const std::string& name, const std::string& caption, bool& target, const bool* visible) {
-        addCommand(name, name + " on|off", [&c, caption, &target, visible](const Words& a) -> std::optional<Outcome> {
-            const auto state = a.size() == 1 ? onOff(a[0]) : std::nullopt;
-            if (!state)
-                return std::nullopt;
-            if (!c.settingVisible || (visible && !*visible))
-                return notAvailable(caption);
-            target = *state;
-            return done();
-        });
+    auto toggle = [this, &c](const std::string& name, const std::string& caption, bool& target,
+                             const bool* visible) {
+        addCommand(name, name + " on|off",
+                   [&c, caption, &target, visible](const Words& a) -> std::optional<Outcome> {
+                       const auto state = a.size() == 1 ? onOff(a[0]) : std::nullopt;
+                       if (!state)
+                           return std::nullopt;
+                       if (!c.settingVisible || (visible && !*visible))
+                           return notAvailable(caption);
+                       target = *state;
+                       return done();
+                   });
     };
     toggle("auto-check", "Auto check", wb_.unit.autoCheck, nullptr);
     toggle("log-axis", "Log axs", c.logAxis, nullptr);
@@ -324,15 +346,20 @@ void ScriptRunner::addDialogCommands() {
         dialog_.reset();
         return done();
     });
-    button("save-values-to-program-directory", [this](TofDialog& d) { return saveValuesToProgramDirectory(wb_, d); });
-    button("save-values-to-spectra-directory", [this](TofDialog& d) { return saveValuesToSpectraDirectory(wb_, d); });
+    button("save-values-to-program-directory",
+           [this](TofDialog& d) { return saveValuesToProgramDirectory(wb_, d); });
+    button("save-values-to-spectra-directory",
+           [this](TofDialog& d) { return saveValuesToSpectraDirectory(wb_, d); });
 }
 
 std::optional<Outcome> ScriptRunner::setField(const std::string& field, const std::string& value) {
     TofDialog& dlg = *dialog_;
-    const std::map<std::string, std::string*> texts{{"m1", &dlg.m1},       {"m2", &dlg.m2},
-                                                    {"e0", &dlg.e0},       {"angle", &dlg.angle},
-                                                    {"source-path", &dlg.sourcePath}, {"flight-path", &dlg.flightPath}};
+    const std::map<std::string, std::string*> texts{{"m1", &dlg.m1},
+                                                    {"m2", &dlg.m2},
+                                                    {"e0", &dlg.e0},
+                                                    {"angle", &dlg.angle},
+                                                    {"source-path", &dlg.sourcePath},
+                                                    {"flight-path", &dlg.flightPath}};
     if (const auto text = texts.find(field); text != texts.end()) {
         *text->second = value;
         return done();
@@ -375,8 +402,8 @@ void ScriptRunner::addPrintCommands() {
                    const std::string what = a.empty() ? std::string() : a[0];
                    if (what == "list" && a.size() == 1) {
                        for (std::size_t i = 0; i < m.spectra.size(); ++i)
-                           out_ << i << (m.spectra[i].checked ? " [x] " : " [ ] ") << m.spectra[i].seriesTitle << ' '
-                                << colourText(m.spectra[i].colour) << '\n';
+                           out_ << i << (m.spectra[i].checked ? " [x] " : " [ ] ") << m.spectra[i].seriesTitle
+                                << ' ' << colourText(m.spectra[i].colour) << '\n';
                        return done();
                    }
                    if (what == "value" && a.size() == 3) {
@@ -401,8 +428,10 @@ void ScriptRunner::addPrintCommands() {
                    }
                    if (what == "dialog" && a.size() == 1)
                        return withDialog([this](TofDialog& d) {
-                           out_ << "E1: " << d.e1Text << "\nToF: " << d.tofText << "\nNumber of channel: " << d.channelText
-                                << "\nPeak position: " << d.peakPositionText << "\nTime shift: " << d.shiftText << '\n';
+                           out_ << "E1: " << d.e1Text << "\nToF: " << d.tofText
+                                << "\nNumber of channel: " << d.channelText
+                                << "\nPeak position: " << d.peakPositionText
+                                << "\nTime shift: " << d.shiftText << '\n';
                            return done();
                        });
                    if (what == "hint" && a.size() == 2) {

@@ -41,7 +41,8 @@ class ScriptRunner {
 
   private:
     Outcome execute(const Words& words);
-    void addCommand(const std::string& name, std::string usage, std::function<std::optional<Outcome>(const Words&)> run);
+    void addCommand(const std::string& name, std::string usage,
+                    std::function<std::optional<Outcome>(const Words&)> run);
     void addListCommands();
     void addArithmeticCommands();
     void addSettingCommands();

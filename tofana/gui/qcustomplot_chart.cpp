@@ -8,13 +8,19 @@
 
 namespace tofana {
 
-QColor toQColor(Colour c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
-
-Colour fromQColor(const QColor& c) {
-    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 | static_cast<Colour>(c.blue()) << 16;
+QColor toQColor(Colour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
-static QString qs(const std::string& s) { return QString::fromStdString(s); }
+Colour fromQColor(const QColor& c) {
+    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 |
+           static_cast<Colour>(c.blue()) << 16;
+}
+
+static QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QCustomPlotChart::QCustomPlotChart(QCustomPlot* plot) : QObject(plot), plot_(plot) {
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -172,8 +178,12 @@ void QCustomPlotChart::setMarkers(const std::vector<VerticalMarker>& markers) {
     }
 }
 
-double QCustomPlotChart::pixelToX(double px) const { return plot_->xAxis->pixelToCoord(px); }
-double QCustomPlotChart::pixelToY(double py) const { return plot_->yAxis->pixelToCoord(py); }
+double QCustomPlotChart::pixelToX(double px) const {
+    return plot_->xAxis->pixelToCoord(px);
+}
+double QCustomPlotChart::pixelToY(double py) const {
+    return plot_->yAxis->pixelToCoord(py);
+}
 
 void QCustomPlotChart::rescaleToData() {
     settingRange_ = true;

@@ -49,8 +49,12 @@ class RecordingChart : public Chart {
         series.at(static_cast<std::size_t>(s)).x = x;
         series.at(static_cast<std::size_t>(s)).y = y;
     }
-    void setSeriesVisible(int s, bool visible) override { series.at(static_cast<std::size_t>(s)).visible = visible; }
-    void setSeriesColour(int s, Colour colour) override { series.at(static_cast<std::size_t>(s)).colour = colour; }
+    void setSeriesVisible(int s, bool visible) override {
+        series.at(static_cast<std::size_t>(s)).visible = visible;
+    }
+    void setSeriesColour(int s, Colour colour) override {
+        series.at(static_cast<std::size_t>(s)).colour = colour;
+    }
     void setLineWidth(int) override {}
     void setAxisTitles(const std::string& bottom, const std::string& left) override {
         bottomTitle = bottom;
@@ -67,7 +71,9 @@ class RecordingChart : public Chart {
     bool savePicture(const std::string&, SaveType) override { return true; }
 };
 
-std::int32_t peakRaw(int s, int channel) { return channel == 563 ? 400 + s : channel % 5 + s; }
+std::int32_t peakRaw(int s, int channel) {
+    return channel == 563 ? 400 + s : channel % 5 + s;
+}
 
 QApplication& application() {
     static int argc = 1;
@@ -151,7 +157,8 @@ TEST(MainWindow, FromLoadingToASavedCsvTable) {
     EXPECT_EQ(window.workbench().main.intervalStart, 560);
     EXPECT_EQ(window.workbench().main.intervalEnd, 570);
     auto panels = window.findChildren<QLabel*>();
-    EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [](QLabel* l) { return l->text() == "Interval choosen: 560 to 570"; }));
+    EXPECT_TRUE(std::any_of(panels.begin(), panels.end(),
+                            [](QLabel* l) { return l->text() == "Interval choosen: 560 to 570"; }));
 
     window.findChild<QPushButton*>("ButSum")->click();
     ASSERT_EQ(list->count(), 4);
