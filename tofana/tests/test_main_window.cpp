@@ -3,6 +3,8 @@
 #include "chart_presenter.h"
 #include "loading.h"
 #include "main_window.h"
+#include "picture_export.h"
+#include "script.h"
 #include "test_support.h"
 #include "tof_dialog_window.h"
 
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <sstream>
 
 using namespace tofana;
 using namespace tofana::testing;
@@ -208,4 +212,22 @@ TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
     EXPECT_EQ(window.plot()->xAxis->label(), "Time of flight [ns]");
     EXPECT_TRUE(window.findChild<QAction*>("Showmasslines1")->isVisible());
     EXPECT_GT(window.plot()->itemCount(), 0); // the compound lines
+}
+
+TEST(ScriptPictures, BitmapAndSvgAreDrawnOffScreen) {
+    application();
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, peakRaw);
+    std::istringstream script("save-as chart.bmp\nsave-as chart.svg\nsave-as picture.png svg\n");
+    std::ostringstream out, err;
+    ScriptRunner runner(
+        wb, [&wb](const std::string& path, SaveType type) { return writeChartPicture(wb, path, type); }, out,
+        err);
+    ASSERT_EQ(runner.run(script, "pictures.tof"), 0) << err.str();
+    const std::string bmp = readFile(folder.file("chart.bmp"));
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bmp[18]) | static_cast<unsigned char>(bmp[19]) << 8, PICTURE_WIDTH);
+    EXPECT_NE(readFile(folder.file("chart.svg")).find("<svg"), std::string::npos);
+    EXPECT_NE(readFile(folder.file("picture.png")).find("<svg"), std::string::npos); // the type word decides
 }
