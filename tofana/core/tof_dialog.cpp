@@ -147,7 +147,8 @@ Outcome normalizeByCurrentFile(Workbench& wb) {
 
 // Energy axis from the channel mapping: positions ascend in time and the counts are reversed
 // and multiplied by the Jacobian t / E (and divided by the detector efficiency on request).
-Outcome convertToEnergy(Workbench& wb, const TofDialog& dlg, const Inputs& in) {
+// M1 and L1 are those of the last "Calculate".
+Outcome convertToEnergy(Workbench& wb, const TofDialog& dlg) {
     Outcome out;
     MainWindowState& m = wb.main;
     const int n = m.channelCount;
@@ -159,7 +160,8 @@ Outcome convertToEnergy(Workbench& wb, const TofDialog& dlg, const Inputs& in) {
             double ti = i * range / (n - 1) + wb.tof.timeShift;
             if (ti == 0)
                 ti = 0.01;
-            const double e = checkedDiv((in.m1 * halfMassUnit(wb)) * (in.flightPath * in.flightPath),
+            const double e = checkedDiv((wb.tof.projectileMass * halfMassUnit(wb)) *
+                                            (wb.tof.flightPath * wb.tof.flightPath),
                                         (ti * 1e-6) * (ti * 1e-6)) /
                              ELEMENTARY_CHARGE;
             const double eta = dlg.detectorCorrection ? detectorEfficiency(e / 1000) : 1.0;
@@ -285,18 +287,15 @@ Outcome getPeakPosition(Workbench& wb, TofDialog& dlg) {
 Outcome applyAxis(Workbench& wb, TofDialog& dlg) {
     Outcome out;
     MainWindowState& m = wb.main;
+    if (m.channelCount < 2)
+        return out.fail("At least two channels are needed for a time axis.");
     if (dlg.includeCurrent) {
         out = wb.options.currentFromFileName ? normalizeByFileNameCurrent(wb) : normalizeByCurrentFile(wb);
         if (out.failed)
             return out;
     }
-    if (m.channelCount < 2)
-        return out.fail("At least two channels are needed for a time axis.");
-    const auto in = readInputs(dlg);
-    if (!in)
-        return out.fail(NEGATIVE_OR_LETTERS);
     if (dlg.energySpectrum) {
-        Outcome energy = convertToEnergy(wb, dlg, *in);
+        Outcome energy = convertToEnergy(wb, dlg);
         if (energy.failed)
             return out.fail(energy.messages.back());
     } else {
