@@ -86,10 +86,13 @@ void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome
 } // namespace
 
 Outcome openChosenFiles(Workbench& wb, const std::vector<std::string>& paths, FileKind kind) {
-    wb.dialogPaths = paths;
+    // The chosen files are held with their full paths, as the open dialog returns them.
+    wb.dialogPaths.clear();
+    for (const std::string& path : paths)
+        wb.dialogPaths.push_back(resolvePath(wb.currentFolder, path));
     wb.dialogKind = kind;
     if (!paths.empty())
-        wb.currentFolder = folderOf(resolvePath(wb.currentFolder, paths.front()));
+        wb.currentFolder = folderOf(wb.dialogPaths.front());
     return loadDialogPaths(wb);
 }
 

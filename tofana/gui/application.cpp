@@ -5,6 +5,7 @@
 #include "numbers.h"
 #include "picture_export.h"
 #include "script.h"
+#include "text_io.h"
 #include "tof_dialog.h"
 
 #include <QApplication>
@@ -63,6 +64,10 @@ Workbench startingWorkbench(const RunOptions& options) {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     wb.currentFolder = folder;
+    // Later loadings append the command-line files again after the current folder has moved to
+    // the chosen files: they are held with their full paths.
+    for (std::string& path : wb.options.commandLinePaths)
+        path = resolvePath(folder, path);
     wb.tof.configPath = defaultConfigPath();
     return wb;
 }

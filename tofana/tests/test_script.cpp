@@ -55,7 +55,7 @@ TEST(Script, ReplaysASessionFromLoadingToSavedTables) {
                                         "save-as out.csv\n"
                                         "save-creation-time\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "Live time is zero! Wrong spectrum dead.chn\n");
+    EXPECT_EQ(run.err, "Live time is zero! Wrong spectrum " + folder.file("dead.chn") + "\n");
     EXPECT_EQ(run.out, "0 [ ] a 1 #000000\n1 [x] b #FF0000\n2 [x] SUM 1 #000000\n"
                        "5\n0\nInterval choosen: 3 to 5\n9\n");
     const std::string csv = readFile(folder.file("out.csv"));
@@ -97,8 +97,8 @@ TEST(Script, FirstErrorStopsWithFileAndLine) {
         {"open b.chn\ntick 7\n",
          "session.tof:2: usage: tick ITEM (an item of the spectrum list, counted from 0)\n"},
         {"open \"b.chn\n", "session.tof:1: a double quote is not closed\n"},
-        {"open b.chn\ncalculate\n",
-         "session.tof:2: the \"Time of flight computation\" dialog is not open (command "
+        {"open b.chn\nopen b.chn\ncalculate\n",
+         "session.tof:3: the \"Time of flight computation\" dialog is not open (command "
          "time-energy-axis)\n"},
         {"open b.chn\ntime-energy-axis\ncalculate\nprint list\n",
          "session.tof:3: Choose the range of the time axis!\n"},
