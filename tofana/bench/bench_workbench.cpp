@@ -131,6 +131,7 @@ void BM_TickChange(benchmark::State& state) {
     Workbench wb = loaded();
     Plot plot;
     drawAllSpectra(wb, plot.chart);
+    plot.chart.restoreAutomaticRanges();
     for (auto _ : state) {
         wb.main.spectra[500].checked = !wb.main.spectra[500].checked;
         showTicks(wb, plot.chart);

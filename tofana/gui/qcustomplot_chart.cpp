@@ -8,6 +8,9 @@
 
 namespace tofana {
 
+// From this many series on they are drawn without antialiasing.
+constexpr int MANY_SERIES = 100;
+
 QColor toQColor(Colour c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                   static_cast<int>((c >> 16) & 0xFF));
@@ -196,6 +199,9 @@ void QCustomPlotChart::rescaleToData() {
 void QCustomPlotChart::prepare() {
     dropUnusedSeries();
     rebuildLegend();
+    // Smooth lines cost most of a replot; with a long series they are drawn plain so that the
+    // chart keeps up with the mouse.
+    plot_->setNotAntialiasedElements(plot_->graphCount() > MANY_SERIES ? QCP::aePlottables : QCP::aeNone);
 }
 
 void QCustomPlotChart::redraw(bool rescale) {
