@@ -283,6 +283,11 @@ void TForm1::showStore() {
     chart_->redraw(true);
 }
 
+void TForm1::showNewAxis() {
+    showStore();
+    chart_->restoreAutomaticRanges(); // a zoom into the old axis means nothing on the new one
+}
+
 void TForm1::showTicks() {
     tofana::showTicks(wb_, *chart_);
     syncingList_ = true;
@@ -355,13 +360,13 @@ void TForm1::FormCreate() {
     if (wb_.options.commandLinePaths.empty())
         return;
     const Outcome outcome = loadDialogPaths(wb_);
-    showStore();
+    showNewAxis();
     report(outcome);
 }
 
 void TForm1::openFiles(const QStringList& paths, FileKind kind) {
     const Outcome outcome = openChosenFiles(wb_, toPaths(paths), kind);
-    showStore();
+    showNewAxis();
     report(outcome);
 }
 
@@ -380,7 +385,7 @@ void TForm1::Open1Click() {
 
 void TForm1::Reopenallindirectory1Click() {
     const Outcome outcome = reopenAllInDir(wb_);
-    showStore();
+    showNewAxis();
     report(outcome);
 }
 
@@ -574,7 +579,7 @@ void TForm1::imeofflight1Click() {
     if (tofDialog_)
         tofDialog_->close();
     tofDialog_ = new TForm3(wb_, this);
-    connect(tofDialog_, &TForm3::storeChanged, this, &TForm1::showStore);
+    connect(tofDialog_, &TForm3::storeChanged, this, &TForm1::showNewAxis);
     connect(tofDialog_, &TForm3::linesChanged, this, [this] {
         showMarkers();
         chart_->redraw(false);

@@ -120,11 +120,13 @@ void QCustomPlotChart::setLogarithmicLeftAxis(bool logarithmic) {
     const bool isLog = axis->scaleType() == QCPAxis::stLogarithmic;
     if (isLog == logarithmic)
         return;
+    settingRange_ = true; // the axis may correct its range for the new scale
     axis->setScaleType(logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
     if (logarithmic)
         axis->setTicker(QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog));
     else
         axis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    settingRange_ = false;
 }
 
 void QCustomPlotChart::setBottomMaximum(bool automatic, double maximum) {
