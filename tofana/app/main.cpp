@@ -1,4 +1,6 @@
 // tofana: the LEIS time-of-flight workbench.
 #include "application.h"
 
-int main(int argc, char** argv) { return tofana::runTofana(argc, argv); }
+int main(int argc, char** argv) {
+    return tofana::runTofana(argc, argv);
+}

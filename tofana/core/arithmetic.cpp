@@ -38,7 +38,8 @@ std::optional<std::int64_t> referenceChannel(Workbench& wb) {
         return wb.main.intervalStart;
     if (wb.tof.timeRange == 0 || wb.main.xAxis.empty())
         return std::nullopt;
-    const std::int64_t k = truncToInt64((wb.main.xAxis[0] - wb.unit.cursorX) * 1024 / (wb.tof.timeRange * 1000.0));
+    const std::int64_t k =
+        truncToInt64((wb.main.xAxis[0] - wb.unit.cursorX) * 1024 / (wb.tof.timeRange * 1000.0));
     wb.controls.statusPanels[2] = std::to_string(k);
     return k;
 }
@@ -145,7 +146,8 @@ Outcome multiplyByFile(Workbench& wb) {
         const std::string factorText = comma == std::string::npos ? std::string() : line.substr(comma + 1);
         const auto factor = parseDecimal(factorText, wb.options.userDecimal);
         if (!factor)
-            return out.fail("multiply.csv:" + std::to_string(row + 1) + ": the factor '" + factorText + "' is not a number");
+            return out.fail("multiply.csv:" + std::to_string(row + 1) + ": the factor '" + factorText +
+                            "' is not a number");
         scale(s, *factor);
         ++row;
     }
@@ -160,7 +162,8 @@ Outcome setRealtimeCorrection(Workbench& wb, bool ticked) {
     for (Tspektrum& s : wb.main.spectra) {
         if (s.liveTime == 0 || (!ticked && s.realTime == 0))
             return out.fail("Spectrum " + s.seriesTitle + " has a " + (s.liveTime == 0 ? "live" : "real") +
-                            " time of 0: its live-time correction cannot be " + (ticked ? "applied." : "removed."));
+                            " time of 0: its live-time correction cannot be " +
+                            (ticked ? "applied." : "removed."));
         const double r = static_cast<double>(s.realTime) / s.liveTime;
         for (double& c : s.counts)
             c = ticked ? roundHalfEven(r * c) : roundHalfEven(c / r);

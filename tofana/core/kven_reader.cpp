@@ -22,7 +22,9 @@ std::int32_t CountKvenRows(const std::string& path) {
     return static_cast<std::int32_t>(lines->size() - header) - 4;
 }
 
-static bool endsTable(const std::string& line) { return line.size() >= 2 && line[1] == 'm'; }
+static bool endsTable(const std::string& line) {
+    return line.size() >= 2 && line[1] == 'm';
+}
 
 std::variant<KvenTable, std::string> readKvenTable(const std::string& path) {
     const auto lines = readTextLines(path);
@@ -39,11 +41,13 @@ std::variant<KvenTable, std::string> readKvenTable(const std::string& path) {
         if (start == std::string_view::npos)
             return where + "empty line inside the energy table";
         const auto blank = line.find(' ', start);
-        const std::string_view energyText = line.substr(start, blank == std::string_view::npos ? line.npos : blank - start);
+        const std::string_view energyText =
+            line.substr(start, blank == std::string_view::npos ? line.npos : blank - start);
         const auto energy = parseDecimal(energyText, '.');
         if (!energy)
             return where + "energy '" + std::string(energyText) + "' is not a number";
-        const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank);
+        const std::string_view rest =
+            blank == std::string_view::npos ? std::string_view() : line.substr(blank);
         const auto particles = parseWhole(rest);
         if (!particles)
             return where + "particle number '" + std::string(trimBlanks(rest)) + "' is not a whole number";

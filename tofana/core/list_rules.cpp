@@ -11,7 +11,9 @@ int autoCheckPartner(const std::vector<bool>& oldStates, int d) {
     if (d < 0 || d >= n)
         return -1;
     const bool s = oldStates[static_cast<std::size_t>(d)];
-    auto state = [&](int i) { return (i < 0 || i >= n) ? !s : static_cast<bool>(oldStates[static_cast<std::size_t>(i)]); };
+    auto state = [&](int i) {
+        return (i < 0 || i >= n) ? !s : static_cast<bool>(oldStates[static_cast<std::size_t>(i)]);
+    };
     if (state(d + 1) == s) {
         int e = d + 1;
         while (e < n - 1 && state(e) == s)
@@ -29,7 +31,8 @@ int autoCheckPartner(const std::vector<bool>& oldStates, int d) {
 
 void setItemTick(Workbench& wb, int item, bool ticked) {
     auto& spectra = wb.main.spectra;
-    if (item < 0 || item >= static_cast<int>(spectra.size()) || spectra[static_cast<std::size_t>(item)].checked == ticked)
+    if (item < 0 || item >= static_cast<int>(spectra.size()) ||
+        spectra[static_cast<std::size_t>(item)].checked == ticked)
         return;
     std::vector<bool> oldStates;
     for (const Tspektrum& s : spectra)
@@ -38,7 +41,8 @@ void setItemTick(Workbench& wb, int item, bool ticked) {
     if (wb.unit.autoCheck) {
         const int partner = autoCheckPartner(oldStates, item);
         if (partner >= 0)
-            spectra[static_cast<std::size_t>(partner)].checked = !spectra[static_cast<std::size_t>(partner)].checked;
+            spectra[static_cast<std::size_t>(partner)].checked =
+                !spectra[static_cast<std::size_t>(partner)].checked;
     }
     recountChecked(wb);
     wb.controls.subtractVisible = wb.main.checkedCount == 2;
@@ -103,7 +107,8 @@ PickResult doubleClickOnChart(Workbench& wb) {
 
 std::string secondsText(std::int32_t ticks) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, ticks * 0.02, std::chars_format::general, 15);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, ticks * 0.02, std::chars_format::general, 15);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -112,9 +117,12 @@ std::string hoverHint(const Workbench& wb, int item) {
         return {};
     const Tspektrum& s = wb.main.spectra[static_cast<std::size_t>(item)];
     const std::string& dt = s.startDateTime;
-    auto part = [&](std::size_t from, std::size_t count) { return from < dt.size() ? dt.substr(from, count) : std::string(); };
-    std::string hint = "Real time = " + secondsText(s.realTime) + " s\rLive time = " + secondsText(s.liveTime) +
-                       " s\rDate = " + part(0, 7) + "\rTime = " + part(8, 2) + ":" + part(10, 2) + ":" + s.startSeconds;
+    auto part = [&](std::size_t from, std::size_t count) {
+        return from < dt.size() ? dt.substr(from, count) : std::string();
+    };
+    std::string hint = "Real time = " + secondsText(s.realTime) +
+                       " s\rLive time = " + secondsText(s.liveTime) + " s\rDate = " + part(0, 7) +
+                       "\rTime = " + part(8, 2) + ":" + part(10, 2) + ":" + s.startSeconds;
     if (wb.main.currentIncluded)
         hint += "\rCurrent = " + std::to_string(s.current) + " pA";
     return hint;

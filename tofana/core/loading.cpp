@@ -35,7 +35,8 @@ void loadChnFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome&
         s.startDateTime = rec.startDateTime;
         s.counts.resize(CHN_CHANNELS);
         for (int i = 0; i < CHN_CHANNELS; ++i)
-            s.counts[static_cast<std::size_t>(i)] = liveTimeCorrected(rec.raw[static_cast<std::size_t>(i)], rec.realTime, rec.liveTime);
+            s.counts[static_cast<std::size_t>(i)] =
+                liveTimeCorrected(rec.raw[static_cast<std::size_t>(i)], rec.realTime, rec.liveTime);
         s.colour = ColourForPosition(static_cast<int>(wb.main.spectra.size()));
         s.title = TitleFromFileName(path);
         s.seriesTitle = s.title;
@@ -56,6 +57,12 @@ void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome
         }
         KvenTable& table = std::get<KvenTable>(read);
         const auto rows = static_cast<std::int32_t>(table.counts.size());
+        if (&path == &paths.front() && rows != wb.main.channelCount) {
+            // The line count past the table is only an estimate of its rows (a file may lack the
+            // final empty line); the first file's table itself sets the channel count.
+            wb.main.channelCount = rows;
+            wb.main.xAxis.assign(static_cast<std::size_t>(rows), 0.0);
+        }
         if (rows != wb.main.channelCount) {
             out.note("The table of " + path + " has " + std::to_string(rows) + " rows instead of " +
                      std::to_string(wb.main.channelCount) + "; the file is left out.");
@@ -79,10 +86,13 @@ void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome
 } // namespace
 
 Outcome openChosenFiles(Workbench& wb, const std::vector<std::string>& paths, FileKind kind) {
-    wb.dialogPaths = paths;
+    // The chosen files are held with their full paths, as the open dialog returns them.
+    wb.dialogPaths.clear();
+    for (const std::string& path : paths)
+        wb.dialogPaths.push_back(resolvePath(wb.currentFolder, path));
     wb.dialogKind = kind;
     if (!paths.empty())
-        wb.currentFolder = folderOf(resolvePath(wb.currentFolder, paths.front()));
+        wb.currentFolder = folderOf(wb.dialogPaths.front());
     return loadDialogPaths(wb);
 }
 
@@ -90,7 +100,8 @@ Outcome loadDialogPaths(Workbench& wb) {
     Outcome out;
     ResetWorkbench(wb);
     if (!wb.dialogPaths.empty())
-        wb.controls.applicationTitle = "Tofana - " + folderOf(resolvePath(wb.currentFolder, wb.dialogPaths.front()));
+        wb.controls.applicationTitle =
+            "Tofana - " + folderOf(resolvePath(wb.currentFolder, wb.dialogPaths.front()));
     MainWindowState& m = wb.main;
     m.spectra.clear();
     std::vector<std::string> paths = wb.dialogPaths;
@@ -99,7 +110,8 @@ Outcome loadDialogPaths(Workbench& wb) {
     if (wb.dialogKind == FileKind::Chn)
         m.channelCount = CHN_CHANNELS;
     else
-        m.channelCount = paths.empty() ? 0 : std::max(0, CountKvenRows(resolvePath(wb.currentFolder, paths.front())));
+        m.channelCount =
+            paths.empty() ? 0 : std::max(0, CountKvenRows(resolvePath(wb.currentFolder, paths.front())));
     m.xAxis.assign(static_cast<std::size_t>(m.channelCount), 0.0);
     for (std::size_t i = 0; i < m.xAxis.size(); ++i)
         m.xAxis[i] = static_cast<double>(i);
@@ -122,10 +134,12 @@ Outcome loadDialogPaths(Workbench& wb) {
 Outcome reopenAllInDir(Workbench& wb) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(wb.currentFolder.empty() ? "." : wb.currentFolder, ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(wb.currentFolder.empty() ? "." : wb.currentFolder, ec)) {
         const std::string name = entry.path().filename().string();
         std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (extension == ".chn" && entry.is_regular_file(ec))
             names.push_back(name);
     }

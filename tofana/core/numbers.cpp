@@ -31,11 +31,19 @@ template <typename Int> static Int clampedTrunc(double v) {
     return static_cast<Int>(t);
 }
 
-std::int32_t truncToInt32(double v) { return clampedTrunc<std::int32_t>(v); }
-std::int64_t truncToInt64(double v) { return clampedTrunc<std::int64_t>(v); }
-std::int32_t roundToInt32(double v) { return clampedTrunc<std::int32_t>(roundHalfEven(v)); }
+std::int32_t truncToInt32(double v) {
+    return clampedTrunc<std::int32_t>(v);
+}
+std::int64_t truncToInt64(double v) {
+    return clampedTrunc<std::int64_t>(v);
+}
+std::int32_t roundToInt32(double v) {
+    return clampedTrunc<std::int32_t>(roundHalfEven(v));
+}
 
-std::string wholeText(double v) { return std::to_string(truncToInt64(v)); }
+std::string wholeText(double v) {
+    return std::to_string(truncToInt64(v));
+}
 
 std::string fixedText(double v, int decimals) {
     char buffer[400];

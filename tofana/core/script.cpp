@@ -20,6 +20,14 @@ Outcome failure(std::string text) {
     return out;
 }
 
+Outcome done() {
+    return {};
+}
+
+Outcome notAvailable(const std::string& control) {
+    return failure("\"" + control + "\" is not available now");
+}
+
 std::optional<bool> onOff(const std::string& word) {
     if (word == "on")
         return true;
@@ -35,13 +43,12 @@ std::string colourText(Colour c) {
 }
 
 std::optional<Colour> parseColour(const std::string& text) {
-    if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         return std::nullopt;
     const auto rgb = static_cast<Colour>(std::stoul(text.substr(1), nullptr, 16));
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
-
-Outcome notAvailable(const std::string& control) { return failure("\"" + control + "\" is not available now"); }
 
 // An index of the spectrum list.
 std::optional<int> itemIndex(const Workbench& wb, const std::string& word) {
@@ -51,10 +58,20 @@ std::optional<int> itemIndex(const Workbench& wb, const std::string& word) {
     return static_cast<int>(*v);
 }
 
+std::optional<std::size_t> channelIndex(const Workbench& wb, const std::string& word) {
+    const auto v = parseWhole(word);
+    if (!v || *v < 0 || *v >= wb.main.channelCount)
+        return std::nullopt;
+    return static_cast<std::size_t>(*v);
+}
+
+const std::string NO_DIALOG =
+    "the \"Time of flight computation\" dialog is not open (command time-energy-axis)";
+
 } // namespace
 
-std::optional<std::vector<std::string>> splitWords(const std::string& line) {
-    std::vector<std::string> words;
+std::optional<Words> splitWords(const std::string& line) {
+    Words words;
     std::size_t i = 0;
     while (true) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -77,7 +94,14 @@ std::optional<std::vector<std::string>> splitWords(const std::string& line) {
 }
 
 ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostream& out, std::ostream& err)
-    : wb_(wb), writePicture_(std::move(writePicture)), out_(out), err_(err) {}
+    : wb_(wb), writePicture_(std::move(writePicture)), out_(out), err_(err) {
+    addFileCommands();
+    addListCommands();
+    addArithmeticCommands();
+    addSettingCommands();
+    addDialogCommands();
+    addPrintCommands();
+}
 
 int ScriptRunner::run(std::istream& in, const std::string& fileName) {
     std::string line;
@@ -106,247 +130,323 @@ bool ScriptRunner::runLine(const std::string& rawLine, const std::string& where)
     return !outcome.failed;
 }
 
-Outcome ScriptRunner::execute(const std::vector<std::string>& words) {
-    const std::string& name = words.front();
-    const std::vector<std::string> args(words.begin() + 1, words.end());
-    auto usage = [&](const std::string& form) { return failure("usage: " + form); };
-    auto needs = [&](std::size_t n) { return args.size() == n; };
-    ControlState& c = wb_.controls;
+Outcome ScriptRunner::execute(const Words& words) {
+    const auto command = commands_.find(words.front());
+    if (command == commands_.end())
+        return failure("unknown command '" + words.front() + "'");
+    const Words args(words.begin() + 1, words.end());
+    auto outcome = command->second.run(args);
+    if (!outcome)
+        return failure("usage: " + command->second.usage);
+    return *outcome;
+}
 
-    if (name == "cd") {
-        if (!needs(1))
-            return usage("cd FOLDER");
-        wb_.currentFolder = resolvePath(wb_.currentFolder, args[0]);
-        return {};
-    }
-    if (name == "open" || name == "open-kven") {
-        if (args.empty())
-            return usage(name + " FILE...");
-        return openChosenFiles(wb_, args, name == "open" ? FileKind::Chn : FileKind::Kven);
-    }
-    if (name == "reopen-all-in-dir")
-        return c.reopenVisible ? reopenAllInDir(wb_) : notAvailable("Re-open all in dir");
-    if (name == "tick" || name == "untick") {
-        const auto item = needs(1) ? itemIndex(wb_, args[0]) : std::nullopt;
-        if (!item)
-            return usage(name + " ITEM (an item of the spectrum list, counted from 0)");
-        setItemTick(wb_, *item, name == "tick");
-        return {};
-    }
-    if (name == "all" || name == "none") {
-        name == "all" ? tickAll(wb_) : tickNone(wb_);
-        return {};
-    }
-    if (name == "pick") {
-        const auto x = args.size() >= 1 && args.size() <= 2 ? parseDecimal(args[0]) : std::nullopt;
-        const auto y = args.size() == 2 ? parseDecimal(args[1]) : std::optional<double>(0.0);
+void ScriptRunner::addCommand(const std::string& name, std::string usage,
+                              std::function<std::optional<Outcome>(const Words&)> run) {
+    commands_[name] = ScriptCommand{std::move(usage), std::move(run)};
+}
+
+// ---- loading and saving ----------------------------------------------------------------------
+
+void ScriptRunner::addFileCommands() {
+    // The alternative configuration's window has no "Re-open all in dir" and no "Save creation time".
+    const bool alternative = wb_.options.currentFromFileName;
+    addCommand("cd", "cd FOLDER", [this](const Words& a) -> std::optional<Outcome> {
+        if (a.size() != 1)
+            return std::nullopt;
+        wb_.currentFolder = resolvePath(wb_.currentFolder, a[0]);
+        return done();
+    });
+    for (const auto& [name, kind] :
+         {std::pair{"open", FileKind::Chn}, std::pair{"open-kven", FileKind::Kven}})
+        addCommand(name, std::string(name) + " FILE...",
+                   [this, kind = kind](const Words& a) -> std::optional<Outcome> {
+                       if (a.empty())
+                           return std::nullopt;
+                       return openChosenFiles(wb_, a, kind);
+                   });
+    if (!alternative)
+        addCommand(
+            "reopen-all-in-dir", "reopen-all-in-dir", [this](const Words& a) -> std::optional<Outcome> {
+                if (!a.empty())
+                    return std::nullopt;
+                return wb_.controls.reopenVisible ? reopenAllInDir(wb_) : notAvailable("Re-open all in dir");
+            });
+    addCommand("save-as",
+               "save-as FILE [bmp|dat|csv|svg] (the type follows the extension when it is not given)",
+               [this](const Words& a) -> std::optional<Outcome> {
+                   const auto type = a.size() == 2   ? saveTypeOfWord(a[1])
+                                     : a.size() == 1 ? saveTypeOfName(a[0])
+                                                     : std::nullopt;
+                   if (!type)
+                       return std::nullopt;
+                   return wb_.controls.saveAsVisible ? saveAs(wb_, a[0], *type, writePicture_)
+                                                     : notAvailable("Save as...");
+               });
+    if (!alternative)
+        addCommand("save-creation-time", "save-creation-time",
+                   [this](const Words& a) -> std::optional<Outcome> {
+                       if (!a.empty())
+                           return std::nullopt;
+                       return saveCreationTime(wb_);
+                   });
+}
+
+// ---- the spectrum list and the chart ---------------------------------------------------------
+
+void ScriptRunner::addListCommands() {
+    for (const bool tick : {true, false})
+        addCommand(tick ? "tick" : "untick",
+                   std::string(tick ? "tick" : "untick") +
+                       " ITEM (an item of the spectrum list, counted from 0)",
+                   [this, tick](const Words& a) -> std::optional<Outcome> {
+                       const auto item = a.size() == 1 ? itemIndex(wb_, a[0]) : std::nullopt;
+                       if (!item)
+                           return std::nullopt;
+                       setItemTick(wb_, *item, tick);
+                       return done();
+                   });
+    for (const bool all : {true, false})
+        addCommand(all ? "all" : "none", all ? "all" : "none",
+                   [this, all](const Words& a) -> std::optional<Outcome> {
+                       if (!a.empty())
+                           return std::nullopt;
+                       all ? tickAll(wb_) : tickNone(wb_);
+                       return done();
+                   });
+    addCommand("pick", "pick X [Y]", [this](const Words& a) -> std::optional<Outcome> {
+        const auto x = !a.empty() && a.size() <= 2 ? parseDecimal(a[0]) : std::nullopt;
+        const auto y = a.size() == 2 ? parseDecimal(a[1]) : std::optional<double>(0.0);
         if (!x || !y)
-            return usage("pick X [Y]");
+            return std::nullopt;
         mouseMoveOnChart(wb_, *x, *y);
         return doubleClickOnChart(wb_).outcome;
-    }
-    if (name == "sum")
-        return sumChecked(wb_);
-    if (name == "subtract")
-        return c.subtractVisible ? subtractChecked(wb_) : notAvailable("Subtract");
-    if (name == "normalize")
-        return normalizeChecked(wb_);
-    if (name == "multiply")
-        return c.settingVisible ? multiplyByFile(wb_) : notAvailable("Multiply");
-    if (name == "auto-check" || name == "realtime-correction" || name == "log-axis" || name == "show-graph-legend" ||
-        name == "show-mass-lines") {
-        const auto state = needs(1) ? onOff(args[0]) : std::nullopt;
-        if (!state)
-            return usage(name + " on|off");
-        if (!c.settingVisible)
-            return notAvailable("Setting");
-        if (name == "realtime-correction")
-            return c.realtimeVisible ? setRealtimeCorrection(wb_, *state) : notAvailable("Realtime Correction");
-        if (name == "show-mass-lines" && !c.showMassLinesVisible)
-            return notAvailable("Show mass lines");
-        (name == "auto-check"          ? wb_.unit.autoCheck
-         : name == "log-axis"          ? c.logAxis
-         : name == "show-graph-legend" ? c.legendVisible
-                                       : wb_.unit.showMassLines) = *state;
-        return {};
-    }
-    if (name == "line-width") {
-        const auto width = needs(1) ? parseWhole(args[0]) : std::nullopt;
+    });
+}
+
+// ---- arithmetic ------------------------------------------------------------------------------
+
+void ScriptRunner::addArithmeticCommands() {
+    auto simple = [this](const std::string& name, std::function<Outcome()> action) {
+        addCommand(name, name, [action](const Words& a) -> std::optional<Outcome> {
+            if (!a.empty())
+                return std::nullopt;
+            return action();
+        });
+    };
+    simple("sum", [this] { return sumChecked(wb_); });
+    simple("subtract",
+           [this] { return wb_.controls.subtractVisible ? subtractChecked(wb_) : notAvailable("Subtract"); });
+    simple("normalize", [this] { return normalizeChecked(wb_); });
+    simple("multiply",
+           [this] { return wb_.controls.settingVisible ? multiplyByFile(wb_) : notAvailable("Multiply"); });
+    addCommand("realtime-correction", "realtime-correction on|off",
+               [this](const Words& a) -> std::optional<Outcome> {
+                   const auto state = a.size() == 1 ? onOff(a[0]) : std::nullopt;
+                   if (!state)
+                       return std::nullopt;
+                   if (!wb_.controls.settingVisible || !wb_.controls.realtimeVisible)
+                       return notAvailable("Realtime Correction");
+                   return setRealtimeCorrection(wb_, *state);
+               });
+}
+
+// ---- the "Setting" menu ----------------------------------------------------------------------
+
+void ScriptRunner::addSettingCommands() {
+    ControlState& c = wb_.controls;
+    auto toggle = [this, &c](const std::string& name, const std::string& caption, bool& target,
+                             const bool* visible) {
+        addCommand(name, name + " on|off",
+                   [&c, caption, &target, visible](const Words& a) -> std::optional<Outcome> {
+                       const auto state = a.size() == 1 ? onOff(a[0]) : std::nullopt;
+                       if (!state)
+                           return std::nullopt;
+                       if (!c.settingVisible || (visible && !*visible))
+                           return notAvailable(caption);
+                       target = *state;
+                       return done();
+                   });
+    };
+    toggle("auto-check", "Auto check", wb_.unit.autoCheck, nullptr);
+    toggle("log-axis", "Log axs", c.logAxis, nullptr);
+    toggle("show-graph-legend", "Show graph legend", c.legendVisible, nullptr);
+    if (wb_.options.currentFromFileName)
+        return; // that window has no "Show mass lines" and no "Line Width"
+    toggle("show-mass-lines", "Show mass lines", wb_.unit.showMassLines, &c.showMassLinesVisible);
+    addCommand("line-width", "line-width 1..5", [&c](const Words& a) -> std::optional<Outcome> {
+        const auto width = a.size() == 1 ? parseWhole(a[0]) : std::nullopt;
         if (!width || *width < 1 || *width > 5)
-            return usage("line-width 1..5");
+            return std::nullopt;
         c.lineWidth = static_cast<int>(*width);
-        return {};
-    }
-    if (name == "change-colour" || name == "item-colour") {
-        const bool item = name == "item-colour";
-        const auto index = item && args.size() == 2 ? itemIndex(wb_, args[0]) : std::optional<int>(0);
-        const auto colour = args.size() == (item ? 2u : 1u) ? parseColour(args.back()) : std::nullopt;
-        if (!index || !colour)
-            return usage(item ? "item-colour ITEM #RRGGBB" : "change-colour #RRGGBB");
-        for (std::size_t i = 0; i < wb_.main.spectra.size(); ++i)
-            if (item ? static_cast<int>(i) == *index : wb_.main.spectra[i].checked)
-                wb_.main.spectra[i].colour = *colour;
-        return {};
-    }
-    if (name == "save-as") {
-        const auto type = args.size() == 2 ? saveTypeOfWord(args[1]) : args.size() == 1 ? saveTypeOfName(args[0]) : std::nullopt;
-        if (!type)
-            return usage("save-as FILE [bmp|dat|csv|svg] (the type follows the extension when it is not given)");
-        return c.saveAsVisible ? saveAs(wb_, args[0], *type, writePicture_) : notAvailable("Save as...");
-    }
-    if (name == "save-creation-time")
-        return saveCreationTime(wb_);
-    if (name == "time-energy-axis") {
-        if (!c.timeEnergyEnabled)
+        return done();
+    });
+    addCommand("change-colour", "change-colour #RRGGBB", [this](const Words& a) -> std::optional<Outcome> {
+        const auto colour = a.size() == 1 ? parseColour(a[0]) : std::nullopt;
+        if (!colour)
+            return std::nullopt;
+        for (Tspektrum& s : wb_.main.spectra)
+            if (s.checked)
+                s.colour = *colour;
+        return done();
+    });
+    addCommand("item-colour", "item-colour ITEM #RRGGBB", [this](const Words& a) -> std::optional<Outcome> {
+        const auto item = a.size() == 2 ? itemIndex(wb_, a[0]) : std::nullopt;
+        const auto colour = a.size() == 2 ? parseColour(a[1]) : std::nullopt;
+        if (!item || !colour)
+            return std::nullopt;
+        wb_.main.spectra[static_cast<std::size_t>(*item)].colour = *colour;
+        return done();
+    });
+}
+
+// ---- the time-of-flight dialog ---------------------------------------------------------------
+
+Outcome ScriptRunner::withDialog(const std::function<Outcome(TofDialog&)>& action) {
+    return dialog_ ? action(*dialog_) : failure(NO_DIALOG);
+}
+
+void ScriptRunner::addDialogCommands() {
+    auto button = [this](const std::string& name, std::function<Outcome(TofDialog&)> action) {
+        addCommand(name, name, [this, action](const Words& a) -> std::optional<Outcome> {
+            if (!a.empty())
+                return std::nullopt;
+            return withDialog(action);
+        });
+    };
+    addCommand("time-energy-axis", "time-energy-axis", [this](const Words& a) -> std::optional<Outcome> {
+        if (!a.empty())
+            return std::nullopt;
+        if (!wb_.controls.timeEnergyEnabled)
             return notAvailable("Time / Energy axis...");
         dialog_.emplace();
         return openTofDialog(wb_, *dialog_);
-    }
-    if (name == "set") {
-        if (!needs(2))
-            return usage("set FIELD VALUE");
-        return setField(args[0], args[1]);
-    }
-    if (name == "print")
-        return print(args);
-    if (!args.empty() && (name == "calculate" || name == "get-peak-position" || name == "ok" || name == "close-dialog" ||
-                          name == "save-values-to-program-directory" || name == "save-values-to-spectra-directory"))
-        return usage(name);
-    return dialogCommand(name);
-}
-
-Outcome ScriptRunner::dialogCommand(const std::string& name) {
-    const bool known = name == "calculate" || name == "get-peak-position" || name == "ok" || name == "close-dialog" ||
-                       name == "save-values-to-program-directory" || name == "save-values-to-spectra-directory";
-    if (!known)
-        return failure("unknown command '" + name + "'");
-    if (!dialog_)
-        return failure("the \"Time of flight computation\" dialog is not open (command time-energy-axis)");
-    TofDialog& dlg = *dialog_;
-    if (name == "calculate")
-        return calculate(wb_, dlg);
-    if (name == "get-peak-position")
-        return dlg.getPeakEnabled ? getPeakPosition(wb_, dlg) : notAvailable("Get peak position");
-    if (name == "save-values-to-program-directory")
-        return saveValuesToProgramDirectory(wb_, dlg);
-    if (name == "save-values-to-spectra-directory")
-        return saveValuesToSpectraDirectory(wb_, dlg);
-    if (name == "close-dialog") {
+    });
+    addCommand("set", "set FIELD VALUE", [this](const Words& a) -> std::optional<Outcome> {
+        if (a.size() != 2)
+            return std::nullopt;
+        if (!dialog_)
+            return failure(NO_DIALOG);
+        return setField(a[0], a[1]);
+    });
+    button("calculate", [this](TofDialog& d) { return calculate(wb_, d); });
+    button("get-peak-position", [this](TofDialog& d) {
+        return d.getPeakEnabled ? getPeakPosition(wb_, d) : notAvailable("Get peak position");
+    });
+    button("ok", [this](TofDialog& d) {
+        if (!d.okEnabled)
+            return notAvailable("OK");
+        Outcome out = applyAxis(wb_, d);
+        if (!out.failed)
+            dialog_.reset();
+        return out;
+    });
+    button("close-dialog", [this](TofDialog&) {
         closeTofDialog(wb_);
         dialog_.reset();
-        return {};
-    }
-    if (!dlg.okEnabled)
-        return notAvailable("OK");
-    Outcome out = applyAxis(wb_, dlg);
-    if (!out.failed)
-        dialog_.reset();
-    return out;
+        return done();
+    });
+    button("save-values-to-program-directory",
+           [this](TofDialog& d) { return saveValuesToProgramDirectory(wb_, d); });
+    button("save-values-to-spectra-directory",
+           [this](TofDialog& d) { return saveValuesToSpectraDirectory(wb_, d); });
 }
 
-Outcome ScriptRunner::setField(const std::string& field, const std::string& value) {
-    if (!dialog_)
-        return failure("the \"Time of flight computation\" dialog is not open (command time-energy-axis)");
+std::optional<Outcome> ScriptRunner::setField(const std::string& field, const std::string& value) {
     TofDialog& dlg = *dialog_;
-    std::string* text = field == "m1"            ? &dlg.m1
-                        : field == "m2"          ? &dlg.m2
-                        : field == "e0"          ? &dlg.e0
-                        : field == "angle"       ? &dlg.angle
-                        : field == "source-path" ? &dlg.sourcePath
-                        : field == "flight-path" ? &dlg.flightPath
-                                                 : nullptr;
-    if (text) {
-        *text = value;
-        return {};
+    const std::map<std::string, std::string*> texts{{"m1", &dlg.m1},
+                                                    {"m2", &dlg.m2},
+                                                    {"e0", &dlg.e0},
+                                                    {"angle", &dlg.angle},
+                                                    {"source-path", &dlg.sourcePath},
+                                                    {"flight-path", &dlg.flightPath}};
+    if (const auto text = texts.find(field); text != texts.end()) {
+        *text->second = value;
+        return done();
     }
     if (field == "time-axis") {
         if (!dlg.timeRangeEnabled)
             return notAvailable("Time Axis:");
-        const std::vector<std::string> items{"5", "10", "20", "2"};
         for (int i = 0; i < 4; ++i)
-            if (items[static_cast<std::size_t>(i)] == value) {
+            if (std::to_string(TIME_RANGES[i]) == value) {
                 dlg.timeRangeIndex = i;
-                return {};
+                return done();
             }
         return failure("usage: set time-axis 5|10|20|2");
     }
     const auto state = onOff(value);
-    if (!state)
-        return failure("usage: set " + field + " on|off");
-    if (field == "energy-spectrum") {
+    if (field == "energy-spectrum" && state) {
         setEnergySpectrum(wb_, dlg, *state);
-        return {};
+        return done();
     }
-    if (field == "detector-correction") {
+    if (field == "detector-correction" && state) {
         if (!dlg.detectorCorrectionEnabled)
             return notAvailable("Detector  correction");
         dlg.detectorCorrection = *state;
-        return {};
+        return done();
     }
-    if (field == "include-current") {
+    if (field == "include-current" && state) {
         dlg.includeCurrent = *state;
-        return {};
+        return done();
     }
-    return failure("unknown field '" + field +
-                   "' (m1, m2, e0, angle, source-path, flight-path, time-axis, energy-spectrum, detector-correction, "
-                   "include-current)");
+    return failure("usage: set m1|m2|e0|angle|source-path|flight-path TEXT, set time-axis 5|10|20|2, "
+                   "set energy-spectrum|detector-correction|include-current on|off");
 }
 
-Outcome ScriptRunner::print(const std::vector<std::string>& args) {
-    const MainWindowState& m = wb_.main;
-    auto channel = [&](const std::string& word) -> std::optional<std::size_t> {
-        const auto v = parseWhole(word);
-        if (!v || *v < 0 || *v >= m.channelCount)
-            return std::nullopt;
-        return static_cast<std::size_t>(*v);
-    };
-    const std::string what = args.empty() ? std::string() : args[0];
-    if (what == "list" && args.size() == 1) {
-        for (std::size_t i = 0; i < m.spectra.size(); ++i) {
-            const Tspektrum& s = m.spectra[i];
-            out_ << i << (s.checked ? " [x] " : " [ ] ") << s.seriesTitle << ' ' << colourText(s.colour) << '\n';
-        }
-        return {};
-    }
-    if (what == "value" && args.size() == 3) {
-        const auto item = itemIndex(wb_, args[1]);
-        const auto ch = channel(args[2]);
-        if (!item || !ch)
-            return failure("usage: print value ITEM CHANNEL");
-        out_ << wholeText(m.spectra[static_cast<std::size_t>(*item)].counts[*ch]) << '\n';
-        return {};
-    }
-    if (what == "x" && args.size() == 2) {
-        const auto ch = channel(args[1]);
-        if (!ch)
-            return failure("usage: print x CHANNEL");
-        out_ << fixedText(m.xAxis[*ch], 3) << '\n';
-        return {};
-    }
-    if (what == "status" && args.size() == 1) {
-        for (const std::string& panel : wb_.controls.statusPanels)
-            out_ << panel << '\n';
-        return {};
-    }
-    if (what == "dialog" && args.size() == 1) {
-        if (!dialog_)
-            return failure("the \"Time of flight computation\" dialog is not open (command time-energy-axis)");
-        out_ << "E1: " << dialog_->e1Text << "\nToF: " << dialog_->tofText << "\nNumber of channel: " << dialog_->channelText
-             << "\nPeak position: " << dialog_->peakPositionText << "\nTime shift: " << dialog_->shiftText << '\n';
-        return {};
-    }
-    if (what == "hint" && args.size() == 2) {
-        const auto item = itemIndex(wb_, args[1]);
-        if (!item)
-            return failure("usage: print hint ITEM");
-        std::string hint = hoverHint(wb_, *item);
-        for (char& ch : hint)
-            if (ch == '\r')
-                ch = '\n';
-        out_ << hint << '\n';
-        return {};
-    }
-    return failure("usage: print list | value ITEM CHANNEL | x CHANNEL | status | dialog | hint ITEM");
+// ---- read-outs -------------------------------------------------------------------------------
+
+void ScriptRunner::addPrintCommands() {
+    addCommand("print", "print list | value ITEM CHANNEL | x CHANNEL | status | dialog | hint ITEM",
+               [this](const Words& a) -> std::optional<Outcome> {
+                   const MainWindowState& m = wb_.main;
+                   const std::string what = a.empty() ? std::string() : a[0];
+                   if (what == "list" && a.size() == 1) {
+                       for (std::size_t i = 0; i < m.spectra.size(); ++i)
+                           out_ << i << (m.spectra[i].checked ? " [x] " : " [ ] ") << m.spectra[i].seriesTitle
+                                << ' ' << colourText(m.spectra[i].colour) << '\n';
+                       return done();
+                   }
+                   if (what == "value" && a.size() == 3) {
+                       const auto item = itemIndex(wb_, a[1]);
+                       const auto ch = channelIndex(wb_, a[2]);
+                       if (!item || !ch)
+                           return std::nullopt;
+                       out_ << wholeText(m.spectra[static_cast<std::size_t>(*item)].counts[*ch]) << '\n';
+                       return done();
+                   }
+                   if (what == "x" && a.size() == 2) {
+                       const auto ch = channelIndex(wb_, a[1]);
+                       if (!ch)
+                           return std::nullopt;
+                       out_ << fixedText(m.xAxis[*ch], 3) << '\n';
+                       return done();
+                   }
+                   if (what == "status" && a.size() == 1) {
+                       for (const std::string& panel : wb_.controls.statusPanels)
+                           out_ << panel << '\n';
+                       return done();
+                   }
+                   if (what == "dialog" && a.size() == 1)
+                       return withDialog([this](TofDialog& d) {
+                           out_ << "E1: " << d.e1Text << "\nToF: " << d.tofText
+                                << "\nNumber of channel: " << d.channelText
+                                << "\nPeak position: " << d.peakPositionText
+                                << "\nTime shift: " << d.shiftText << '\n';
+                           return done();
+                       });
+                   if (what == "hint" && a.size() == 2) {
+                       const auto item = itemIndex(wb_, a[1]);
+                       if (!item)
+                           return std::nullopt;
+                       std::string hint = hoverHint(wb_, *item);
+                       for (char& ch : hint)
+                           if (ch == '\r')
+                               ch = '\n';
+                       out_ << hint << '\n';
+                       return done();
+                   }
+                   return std::nullopt;
+               });
 }
 
 } // namespace tofana

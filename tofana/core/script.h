@@ -10,15 +10,26 @@
 #include "tof_dialog.h"
 #include "workbench.h"
 
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tofana {
 
+using Words = std::vector<std::string>;
+
 // Splits a command line into words; nullopt when a quote is not closed.
-std::optional<std::vector<std::string>> splitWords(const std::string& line);
+std::optional<Words> splitWords(const std::string& line);
+
+// One command of the language: its arguments' form and what it does. `run` returns nullopt
+// when the arguments do not fit the form.
+struct ScriptCommand {
+    std::string usage;
+    std::function<std::optional<Outcome>(const Words& args)> run;
+};
 
 class ScriptRunner {
   public:
@@ -29,16 +40,25 @@ class ScriptRunner {
     bool runLine(const std::string& line, const std::string& where);
 
   private:
-    Outcome execute(const std::vector<std::string>& words);
-    Outcome print(const std::vector<std::string>& args);
-    Outcome setField(const std::string& field, const std::string& value);
-    Outcome dialogCommand(const std::string& name);
+    Outcome execute(const Words& words);
+    void addCommand(const std::string& name, std::string usage,
+                    std::function<std::optional<Outcome>(const Words&)> run);
+    void addListCommands();
+    void addArithmeticCommands();
+    void addSettingCommands();
+    void addFileCommands();
+    void addDialogCommands();
+    void addPrintCommands();
+    // Runs `action` on the open time-of-flight dialog, or refuses when none is open.
+    Outcome withDialog(const std::function<Outcome(TofDialog&)>& action);
+    std::optional<Outcome> setField(const std::string& field, const std::string& value);
 
     Workbench& wb_;
     std::optional<TofDialog> dialog_; // the open time-of-flight dialog
     PictureWriter writePicture_;
     std::ostream& out_;
     std::ostream& err_;
+    std::map<std::string, ScriptCommand> commands_;
 };
 
 } // namespace tofana

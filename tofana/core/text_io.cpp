@@ -31,7 +31,9 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
     return static_cast<bool>(out);
 }
 
-static std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+static std::size_t lastSeparator(const std::string& path) {
+    return path.find_last_of("/\\");
+}
 
 std::string fileNameOf(const std::string& path) {
     const auto pos = lastSeparator(path);

@@ -21,10 +21,14 @@ std::string faultMessage(const FpError& e) {
     return e.fault == FpFault::DivisionByZero ? DIVISION_BY_ZERO : NEGATIVE_OR_LETTERS;
 }
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 // Mass unit of the flight times: u, or the proton mass in the alternative configuration.
-double massUnit(const Workbench& wb) { return wb.options.currentFromFileName ? 1837 * ELECTRON_MASS : ATOMIC_MASS_UNIT; }
+double massUnit(const Workbench& wb) {
+    return wb.options.currentFromFileName ? 1837 * ELECTRON_MASS : ATOMIC_MASS_UNIT;
+}
 double halfMassUnit(const Workbench& wb) {
     return wb.options.currentFromFileName ? 918.5 * ELECTRON_MASS : HALF_ATOMIC_MASS_UNIT;
 }
@@ -53,7 +57,8 @@ void computeCompoundLines(Workbench& wb, const Inputs& in, Outcome& out) {
         c.hasLines = false;
         try {
             c.recoilLine = checkedDiv((in.m1 + m) * ATOMIC_MASS_UNIT_NS * in.flightPath,
-                                      checkedSqrt(8 * in.m1 * in.e0 * ELEMENTARY_CHARGE * ATOMIC_MASS_UNIT) * std::cos(theta));
+                                      checkedSqrt(8 * in.m1 * in.e0 * ELEMENTARY_CHARGE * ATOMIC_MASS_UNIT) *
+                                          std::cos(theta));
             double km = 0;
             try {
                 km = kinematicFactor(checkedDiv(m, in.m1), in.angle);
@@ -63,7 +68,8 @@ void computeCompoundLines(Workbench& wb, const Inputs& in, Outcome& out) {
                 throw;
             }
             c.scatterLine = checkedSqrt(checkedDiv(in.flightPath * in.flightPath * ATOMIC_MASS_UNIT * in.m1,
-                                                   km * 2 * in.e0 * ELEMENTARY_CHARGE)) * 1e9;
+                                                   km * 2 * in.e0 * ELEMENTARY_CHARGE)) *
+                            1e9;
             c.hasLines = true;
         } catch (const FpError&) {
             out.note("Division by zero for compound " + c.name);
@@ -84,7 +90,8 @@ std::optional<std::int64_t> currentFromTitle(const std::string& title) {
 }
 
 std::string zeroChargeMessage(const Tspektrum& s) {
-    return "Spectrum " + s.seriesTitle + " has a current or live time of 0: its counts cannot be divided by the charge.";
+    return "Spectrum " + s.seriesTitle +
+           " has a current or live time of 0: its counts cannot be divided by the charge.";
 }
 
 Outcome normalizeByFileNameCurrent(Workbench& wb) {
@@ -92,8 +99,9 @@ Outcome normalizeByFileNameCurrent(Workbench& wb) {
     for (Tspektrum& s : wb.main.spectra) {
         const auto current = currentFromTitle(s.title);
         if (!current)
-            return out.fail("Bad filename: " + s.title +
-                            ". You must separate number of file from current by space (e.g. 15 35, where 35 is current)");
+            return out.fail(
+                "Bad filename: " + s.title +
+                ". You must separate number of file from current by space (e.g. 15 35, where 35 is current)");
         if (*current == 0)
             return out.fail(zeroChargeMessage(s));
         s.current = static_cast<std::int32_t>(*current);
@@ -122,8 +130,8 @@ Outcome normalizeByCurrentFile(Workbench& wb) {
         const std::string text = blank == std::string::npos ? std::string() : line.substr(blank + 1);
         const auto current = parseWhole(text);
         if (!current)
-            return out.fail("current.txt:" + std::to_string(next + 1) + ": the current '" + std::string(trimBlanks(text)) +
-                            "' of " + s.title + " is not a whole number");
+            return out.fail("current.txt:" + std::to_string(next + 1) + ": the current '" +
+                            std::string(trimBlanks(text)) + "' of " + s.title + " is not a whole number");
         ++next;
         const std::int64_t charge = *current * s.liveTime;
         if (charge == 0)
@@ -139,19 +147,23 @@ Outcome normalizeByCurrentFile(Workbench& wb) {
 
 // Energy axis from the channel mapping: positions ascend in time and the counts are reversed
 // and multiplied by the Jacobian t / E (and divided by the detector efficiency on request).
-Outcome convertToEnergy(Workbench& wb, const TofDialog& dlg, const Inputs& in) {
+// M1 and L1 are those of the last "Calculate".
+Outcome convertToEnergy(Workbench& wb, const TofDialog& dlg) {
     Outcome out;
     MainWindowState& m = wb.main;
     const int n = m.channelCount;
     const double range = wb.tof.timeRange;
-    std::vector<double> t(static_cast<std::size_t>(n)), energy(static_cast<std::size_t>(n)), divisor(static_cast<std::size_t>(n));
+    std::vector<double> t(static_cast<std::size_t>(n)), energy(static_cast<std::size_t>(n)),
+        divisor(static_cast<std::size_t>(n));
     try {
         for (int i = 0; i < n; ++i) {
             double ti = i * range / (n - 1) + wb.tof.timeShift;
             if (ti == 0)
                 ti = 0.01;
-            const double e = checkedDiv((in.m1 * halfMassUnit(wb)) * (in.flightPath * in.flightPath),
-                                        (ti * 1e-6) * (ti * 1e-6)) / ELEMENTARY_CHARGE;
+            const double e = checkedDiv((wb.tof.projectileMass * halfMassUnit(wb)) *
+                                            (wb.tof.flightPath * wb.tof.flightPath),
+                                        (ti * 1e-6) * (ti * 1e-6)) /
+                             ELEMENTARY_CHARGE;
             const double eta = dlg.detectorCorrection ? detectorEfficiency(e / 1000) : 1.0;
             checkedDiv(1.0, e * eta);
             t[static_cast<std::size_t>(i)] = ti;
@@ -180,7 +192,9 @@ void convertToTime(Workbench& wb) {
         if (m.axisConverted)
             x = x + wb.tof.timeShift * 1000;
         else
-            x = (static_cast<double>(static_cast<std::int64_t>(n - 1 - i) * wb.tof.timeRange) / (n - 1) + wb.tof.timeShift) * 1000;
+            x = (static_cast<double>(static_cast<std::int64_t>(n - 1 - i) * wb.tof.timeRange) / (n - 1) +
+                 wb.tof.timeShift) *
+                1000;
     }
 }
 
@@ -208,7 +222,9 @@ Outcome openTofDialog(Workbench& wb, TofDialog& dlg) {
     return {};
 }
 
-void closeTofDialog(Workbench& wb) { wb.main.peakPickMode = false; }
+void closeTofDialog(Workbench& wb) {
+    wb.main.peakPickMode = false;
+}
 
 Outcome calculate(Workbench& wb, TofDialog& dlg) {
     Outcome out;
@@ -224,8 +240,11 @@ Outcome calculate(Workbench& wb, TofDialog& dlg) {
     try {
         k = kinematicFactor(checkedDiv(in->m2, in->m1), in->angle);
         const double unitMass = massUnit(wb) * in->m1;
-        const double t2 = checkedDiv(in->sourcePath * 1e6, checkedSqrt(checkedDiv(2 * in->e0 * ELEMENTARY_CHARGE, unitMass)));
-        flightTime = checkedDiv(in->flightPath * 1e6, checkedSqrt(checkedDiv(2 * k * in->e0 * ELEMENTARY_CHARGE, unitMass))) + t2;
+        const double t2 = checkedDiv(in->sourcePath * 1e6,
+                                     checkedSqrt(checkedDiv(2 * in->e0 * ELEMENTARY_CHARGE, unitMass)));
+        flightTime = checkedDiv(in->flightPath * 1e6,
+                                checkedSqrt(checkedDiv(2 * k * in->e0 * ELEMENTARY_CHARGE, unitMass))) +
+                     t2;
     } catch (const FpError& e) {
         return out.fail(faultMessage(e));
     }
@@ -257,7 +276,8 @@ Outcome getPeakPosition(Workbench& wb, TofDialog& dlg) {
             tof.timeShift = tof.flightTime - static_cast<double>(*p) / 1000;
         else
             tof.timeShift = static_cast<double>(tof.channelEstimate + *p - 1024) / 1024 * tof.timeRange;
-        tof.shiftText = padLeft(fixedText(static_cast<double>(*p - tof.channelEstimate) / 1024 * tof.timeRange, 3), 4);
+        tof.shiftText =
+            padLeft(fixedText(static_cast<double>(*p - tof.channelEstimate) / 1024 * tof.timeRange, 3), 4);
         dlg.shiftText = tof.shiftText;
     }
     dlg.okEnabled = true;
@@ -267,18 +287,15 @@ Outcome getPeakPosition(Workbench& wb, TofDialog& dlg) {
 Outcome applyAxis(Workbench& wb, TofDialog& dlg) {
     Outcome out;
     MainWindowState& m = wb.main;
+    if (m.channelCount < 2)
+        return out.fail("At least two channels are needed for a time axis.");
     if (dlg.includeCurrent) {
         out = wb.options.currentFromFileName ? normalizeByFileNameCurrent(wb) : normalizeByCurrentFile(wb);
         if (out.failed)
             return out;
     }
-    if (m.channelCount < 2)
-        return out.fail("At least two channels are needed for a time axis.");
-    const auto in = readInputs(dlg);
-    if (!in)
-        return out.fail(NEGATIVE_OR_LETTERS);
     if (dlg.energySpectrum) {
-        Outcome energy = convertToEnergy(wb, dlg, *in);
+        Outcome energy = convertToEnergy(wb, dlg);
         if (energy.failed)
             return out.fail(energy.messages.back());
     } else {

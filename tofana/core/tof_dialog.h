@@ -27,9 +27,9 @@ struct TofDialog {
     std::string m2 = "59";
     std::string e0 = "2000";
     std::string angle = "152";
-    std::string sourcePath = "0";  // "Fly path:" left of "+": source to target
+    std::string sourcePath = "0";    // "Fly path:" left of "+": source to target
     std::string flightPath = "1.23"; // right of "+": target to detector
-    int timeRangeIndex = -1;       // selected item of "Time Axis:"; -1 none
+    int timeRangeIndex = -1;         // selected item of "Time Axis:"; -1 none
     bool timeRangeEnabled = true;
     std::string e1Text, tofText, channelText, peakPositionText, shiftText;
     bool getPeakEnabled = false;

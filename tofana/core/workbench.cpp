@@ -6,15 +6,17 @@
 namespace tofana {
 
 namespace {
-constexpr std::array<Colour, 15> SERIES_COLOURS{255,      32768,   65535, 16711680, 16777215,
-                                                8421504,  16711935, 8421376, 8388608, 128,
-                                                65280,    32896,   8388736, 12632256, 16776960};
+constexpr std::array<Colour, 15> SERIES_COLOURS{255,     32768,    65535,   16711680, 16777215,
+                                                8421504, 16711935, 8421376, 8388608,  128,
+                                                65280,   32896,    8388736, 12632256, 16776960};
 // The chart's own colour sequence for series that get no colour of their own.
 constexpr std::array<Colour, 8> AUTOMATIC_COLOURS{0x0000FF, 0x00A000, 0xFF0000, 0x00A0FF,
                                                   0x800080, 0x808000, 0x000080, 0x404040};
 } // namespace
 
-Colour seriesColour(int number) { return SERIES_COLOURS.at(static_cast<std::size_t>(number - 1)); }
+Colour seriesColour(int number) {
+    return SERIES_COLOURS.at(static_cast<std::size_t>(number - 1));
+}
 
 Colour ColourForPosition(int p) {
     const int m = p % 16;
@@ -25,7 +27,9 @@ Colour ColourForPosition(int p) {
     return seriesColour(m);
 }
 
-Colour automaticColour(int index) { return AUTOMATIC_COLOURS[static_cast<std::size_t>(index) % AUTOMATIC_COLOURS.size()]; }
+Colour automaticColour(int index) {
+    return AUTOMATIC_COLOURS[static_cast<std::size_t>(index) % AUTOMATIC_COLOURS.size()];
+}
 
 std::string TitleFromFileName(const std::string& path) {
     const std::string name = fileNameOf(path);

@@ -25,25 +25,25 @@ constexpr int CHN_CHANNELS = 1024;
 
 // One loaded or computed spectrum.
 struct Tspektrum {
-    bool checked = false;          // ticked in the list and drawn
-    std::string seriesTitle;       // title of its chart series and list text
-    Colour colour = BLACK;         // colour of its chart series
-    std::vector<double> counts;    // one whole number per channel
-    std::int32_t realTime = 0;     // clock time, ticks of 20 ms
-    std::int32_t liveTime = 0;     // live time, ticks of 20 ms
-    std::int32_t current = 0;      // projectile current in pA, 0 until read from current.txt
-    std::string startSeconds;      // two digits
-    std::string startDateTime;     // date (7), century marker (1), hours and minutes (4)
-    std::string title;             // file name without folder and extension; empty for SUM/SUB
+    bool checked = false;       // ticked in the list and drawn
+    std::string seriesTitle;    // title of its chart series and list text
+    Colour colour = BLACK;      // colour of its chart series
+    std::vector<double> counts; // one whole number per channel
+    std::int32_t realTime = 0;  // clock time, ticks of 20 ms
+    std::int32_t liveTime = 0;  // live time, ticks of 20 ms
+    std::int32_t current = 0;   // projectile current in pA, 0 until read from current.txt
+    std::string startSeconds;   // two digits
+    std::string startDateTime;  // date (7), century marker (1), hours and minutes (4)
+    std::string title;          // file name without folder and extension; empty for SUM/SUB
 };
 
 // A compound whose recoil and scattering flight times are drawn on a time axis.
 struct Tcompound {
     std::string name;
-    float mass = 0;            // atomic mass in u, single precision as tabulated
-    double recoilLine = 0;     // ns
-    double scatterLine = 0;    // ns
-    bool hasLines = false;     // the lines have been computed and are drawn
+    float mass = 0;         // atomic mass in u, single precision as tabulated
+    double recoilLine = 0;  // ns
+    double scatterLine = 0; // ns
+    bool hasLines = false;  // the lines have been computed and are drawn
 };
 
 // State of the main window `TForm1` besides its controls.
@@ -78,19 +78,20 @@ struct UnitState {
     double cursorX = 0;
     double cursorY = 0;
     std::int32_t lastHintIndex = -1;
-    std::array<Tcompound, 5> compounds{{{"C", 12.0f}, {"H", 1.0f}, {"Si", 28.085f}, {"O", 16.0f}, {"He", 4.003f}}};
+    std::array<Tcompound, 5> compounds{
+        {{"C", 12.0f}, {"H", 1.0f}, {"Si", 28.085f}, {"O", 16.0f}, {"He", 4.003f}}};
 };
 
 // State of the time-of-flight computation kept between openings of its dialog.
 struct TofState {
-    double projectileMass = 0; // M1 in u
-    double flightPath = 0;     // L1 in m, target to detector
-    double sourcePath = 0;     // L2 in m, source to target
-    double flightTime = 0;     // microseconds
+    double projectileMass = 0;  // M1 in u
+    double flightPath = 0;      // L1 in m, target to detector
+    double sourcePath = 0;      // L2 in m, source to target
+    double flightTime = 0;      // microseconds
     std::uint8_t timeRange = 0; // full range of the channels in microseconds, 0 until chosen
     std::int32_t channelEstimate = 0;
-    double timeShift = 0;       // microseconds
-    std::string configPath;     // Tofana.cfg in the per-user configuration folder
+    double timeShift = 0;   // microseconds
+    std::string configPath; // Tofana.cfg in the per-user configuration folder
     std::string shiftText;
 };
 
@@ -146,9 +147,9 @@ struct Workbench {
     TofState tof;
     ControlState controls;
     RunOptions options;
-    std::string currentFolder;        // folder of the last chosen files
-    std::vector<std::string> dialogPaths; // the open dialog's path list
-    FileKind dialogKind = FileKind::Chn;  // the open dialog's filter index
+    std::string currentFolder;                    // folder of the last chosen files
+    std::vector<std::string> dialogPaths;         // the open dialog's path list
+    FileKind dialogKind = FileKind::Chn;          // the open dialog's filter index
     std::function<void(const Gauge&)> onProgress; // lets a window repaint the gauge
 };
 

@@ -5,6 +5,7 @@
 #include "numbers.h"
 #include "picture_export.h"
 #include "script.h"
+#include "text_io.h"
 #include "tof_dialog.h"
 
 #include <QApplication>
@@ -21,10 +22,11 @@ namespace tofana {
 
 namespace {
 
-const char* USAGE = "usage: tofana [--script FILE|-] [--current-from-file-name] [CHN-FILE...]\n"
-                    "  --script FILE             run the commands of FILE (- for standard input) without a window\n"
-                    "  --current-from-file-name  integer counts, proton mass, currents from the file names\n"
-                    "  CHN-FILE                  CHN spectra loaded at start and after every later choice\n";
+const char* USAGE =
+    "usage: tofana [--script FILE|-] [--current-from-file-name] [CHN-FILE...]\n"
+    "  --script FILE             run the commands of FILE (- for standard input) without a window\n"
+    "  --current-from-file-name  integer counts, proton mass, currents from the file names\n"
+    "  CHN-FILE                  CHN spectra loaded at start and after every later choice\n";
 
 struct Arguments {
     std::optional<std::string> script;
@@ -62,6 +64,10 @@ Workbench startingWorkbench(const RunOptions& options) {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     wb.currentFolder = folder;
+    // Later loadings append the command-line files again after the current folder has moved to
+    // the chosen files: they are held with their full paths.
+    for (std::string& path : wb.options.commandLinePaths)
+        path = resolvePath(folder, path);
     wb.tof.configPath = defaultConfigPath();
     return wb;
 }
@@ -84,13 +90,16 @@ int runScript(const std::string& scriptPath, Workbench& wb) {
     }
     std::istream& in = scriptPath == "-" ? std::cin : file;
     const std::string name = scriptPath == "-" ? "-" : scriptPath;
-    const PictureWriter writer = [&wb](const std::string& path, SaveType type) { return writeChartPicture(wb, path, type); };
+    const PictureWriter writer = [&wb](const std::string& path, SaveType type) {
+        return writeChartPicture(wb, path, type);
+    };
     ScriptRunner runner(wb, writer, std::cout, std::cerr);
     if (!wb.options.commandLinePaths.empty()) {
         // The loading at start, as the window does it.
         const Outcome start = loadDialogPaths(wb);
         for (std::size_t i = 0; i < start.messages.size(); ++i)
-            std::cerr << (start.failed && i + 1 == start.messages.size() ? "tofana: " : "") << start.messages[i] << '\n';
+            std::cerr << (start.failed && i + 1 == start.messages.size() ? "tofana: " : "")
+                      << start.messages[i] << '\n';
         if (start.failed)
             return 1;
     }
@@ -109,7 +118,8 @@ int runTofana(int argc, char** argv) {
     }
     if (args.script)
         qInstallMessageHandler(quietQtNotes);
-    if (args.script && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    if (args.script && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tofana");

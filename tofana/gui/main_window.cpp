@@ -13,17 +13,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
+#include <QMimeData>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,7 +34,9 @@ namespace tofana {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 std::vector<std::string> toPaths(const QStringList& list) {
     std::vector<std::string> paths;
@@ -50,14 +55,17 @@ QColor textColourOn(const QColor& background) {
 class SpectrumItemDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const QColor colour = index.data(Qt::BackgroundRole).value<QBrush>().color();
         painter->fillRect(option.rect, colour);
         QStyle* style = option.widget ? option.widget->style() : QApplication::style();
         QStyleOptionViewItem box = option;
-        box.rect = QRect(option.rect.left() + 2, option.rect.top(), option.rect.height(), option.rect.height());
-        box.state = QStyle::State_Enabled |
-                    (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        box.rect =
+            QRect(option.rect.left() + 2, option.rect.top(), option.rect.height(), option.rect.height());
+        box.state =
+            QStyle::State_Enabled |
+            (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
         box.palette = QApplication::palette();
         box.backgroundBrush = QBrush(Qt::white);
         painter->fillRect(box.rect.adjusted(1, 1, -1, -1), Qt::white);
@@ -70,13 +78,15 @@ class SpectrumItemDelegate : public QStyledItemDelegate {
     }
 };
 
-const QString SAVE_FILTERS[] = {"Bitmap file (*.bmp)", "Data file (*.dat)", "CSV file (*.csv)", "SVG picture (*.svg)"};
+const QString SAVE_FILTERS[] = {"Bitmap file (*.bmp)", "Data file (*.dat)", "CSV file (*.csv)",
+                                "SVG picture (*.svg)"};
 constexpr SaveType SAVE_TYPES[] = {SaveType::Bitmap, SaveType::Data, SaveType::Csv, SaveType::Svg};
 
 } // namespace
 
 TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(std::move(workbench)) {
     setWindowTitle("Tofana");
+    setAcceptDrops(true);
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Tofana", text); };
     wb_.onProgress = [this](const Gauge& gauge) { onGauge(gauge); };
     buildChart();
@@ -92,10 +102,36 @@ TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(
     resize(1100, 700);
 }
 
-TForm1::~TForm1() { wb_.onProgress = nullptr; }
+TForm1::~TForm1() {
+    wb_.onProgress = nullptr;
+}
 
-Chart& TForm1::chart() { return *chart_; }
-QCustomPlot* TForm1::plot() const { return plot_; }
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    bool allKven = true;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        paths << url.toLocalFile();
+        allKven = allKven && url.toLocalFile().endsWith(".out", Qt::CaseInsensitive);
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFiles(paths, allKven ? FileKind::Kven : FileKind::Chn);
+}
+
+Chart& TForm1::chart() {
+    return *chart_;
+}
+QCustomPlot* TForm1::plot() const {
+    return plot_;
+}
 
 void TForm1::buildChart() {
     plot_ = new QCustomPlot(this);
@@ -167,21 +203,25 @@ void TForm1::buildMenus() {
     const bool alternative = wb_.options.currentFromFileName;
     QMenu* file = menuBar()->addMenu("File");
     addItem(file, "Open...", "Open1", QKeySequence("Ctrl+O"), &TForm1::Open1Click);
-    Reopenallindirectory1 = addItem(file, "Re-open all in dir", "Reopenallindirectory1", QKeySequence("Ctrl+R"),
-                                    &TForm1::Reopenallindirectory1Click);
+    Reopenallindirectory1 = addItem(file, "Re-open all in dir", "Reopenallindirectory1",
+                                    QKeySequence("Ctrl+R"), &TForm1::Reopenallindirectory1Click);
     Savechart1 = addItem(file, "Save as...", "Savechart1", QKeySequence("Ctrl+S"), &TForm1::Savechart1Click);
     addItem(file, "Exit", "Exit1", QKeySequence("Ctrl+X"), &TForm1::Exit1Click);
 
     QMenu* calc = menuBar()->addMenu("Calculate");
     calc->setToolTipsVisible(true);
-    imeofflight1 = addItem(calc, "Time / Energy axis...", "imeofflight1", QKeySequence("Ctrl+T"), &TForm1::imeofflight1Click);
-    DepthSpectrum1 = addItem(calc, "Depth Spectrum", "DepthSpectrum1", QKeySequence("Ctrl+D"), &TForm1::DepthSpectrum1Click);
+    imeofflight1 = addItem(calc, "Time / Energy axis...", "imeofflight1", QKeySequence("Ctrl+T"),
+                           &TForm1::imeofflight1Click);
+    DepthSpectrum1 = addItem(calc, "Depth Spectrum", "DepthSpectrum1", QKeySequence("Ctrl+D"),
+                             &TForm1::DepthSpectrum1Click);
     DepthSpectrum1->setToolTip("Calculate depth spetrum of chosen interval");
     Smooth1 = addItem(calc, "Smooth / SUM...", "Smooth1", QKeySequence("Ctrl+Alt+U"), &TForm1::Smooth1Click);
     Histogram1 = addItem(calc, "LEIS map", "Histogram1", QKeySequence("Ctrl+M"), &TForm1::Histogram1Click);
-    QAction* normalize = addItem(calc, "Normalize", "Normalize1", QKeySequence("Ctrl+N"), &TForm1::Normalize1Click);
+    QAction* normalize =
+        addItem(calc, "Normalize", "Normalize1", QKeySequence("Ctrl+N"), &TForm1::Normalize1Click);
     normalize->setToolTip("Only marked spectra will be normalized");
-    Savecreationtime1 = addItem(calc, "Save creation time", "Savecreationtime1", QKeySequence(), &TForm1::Savecreationtime1Click);
+    Savecreationtime1 = addItem(calc, "Save creation time", "Savecreationtime1", QKeySequence(),
+                                &TForm1::Savecreationtime1Click);
 
     S1 = menuBar()->addMenu("Setting");
     S1->setObjectName("S1");
@@ -241,6 +281,11 @@ void TForm1::showStore() {
     showControls();
     showMarkers();
     chart_->redraw(true);
+}
+
+void TForm1::showNewAxis() {
+    showStore();
+    chart_->restoreAutomaticRanges(); // a zoom into the old axis means nothing on the new one
 }
 
 void TForm1::showTicks() {
@@ -315,13 +360,13 @@ void TForm1::FormCreate() {
     if (wb_.options.commandLinePaths.empty())
         return;
     const Outcome outcome = loadDialogPaths(wb_);
-    showStore();
+    showNewAxis();
     report(outcome);
 }
 
 void TForm1::openFiles(const QStringList& paths, FileKind kind) {
     const Outcome outcome = openChosenFiles(wb_, toPaths(paths), kind);
-    showStore();
+    showNewAxis();
     report(outcome);
 }
 
@@ -329,7 +374,8 @@ void TForm1::Open1Click() {
     QFileDialog dialog(this, "Open");
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({"CHN data file (*.chn *.CHN)", "KVEN out file (*.out *.OUT)"});
-    dialog.selectNameFilter(wb_.dialogKind == FileKind::Chn ? "CHN data file (*.chn *.CHN)" : "KVEN out file (*.out *.OUT)");
+    dialog.selectNameFilter(wb_.dialogKind == FileKind::Chn ? "CHN data file (*.chn *.CHN)"
+                                                            : "KVEN out file (*.out *.OUT)");
     dialog.setDirectory(qs(wb_.currentFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -339,12 +385,14 @@ void TForm1::Open1Click() {
 
 void TForm1::Reopenallindirectory1Click() {
     const Outcome outcome = reopenAllInDir(wb_);
-    showStore();
+    showNewAxis();
     report(outcome);
 }
 
 void TForm1::saveChartAs(const QString& path, SaveType type) {
-    const PictureWriter writer = [this](const std::string& target, SaveType t) { return chart_->savePicture(target, t); };
+    const PictureWriter writer = [this](const std::string& target, SaveType t) {
+        return chart_->savePicture(target, t);
+    };
     report(saveAs(wb_, path.toStdString(), type, writer));
     onGauge(wb_.controls.gauge);
 }
@@ -358,7 +406,8 @@ void TForm1::Savechart1Click() {
     dialog.setDirectory(qs(wb_.currentFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const auto index = static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    const auto index =
+        static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
     QString path = dialog.selectedFiles().front();
     const QString extension = QString(SAVE_FILTERS[index]).section("*.", 1).chopped(1);
     if (QFileInfo(path).suffix().isEmpty())
@@ -366,9 +415,13 @@ void TForm1::Savechart1Click() {
     saveChartAs(path, SAVE_TYPES[index]);
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click() {
+    close();
+}
 
-void TForm1::Savecreationtime1Click() { report(saveCreationTime(wb_)); }
+void TForm1::Savecreationtime1Click() {
+    report(saveCreationTime(wb_));
+}
 
 // ---- the spectrum list ---------------------------------------------------------------------
 
@@ -498,11 +551,17 @@ void TForm1::Changecolour1Click() {
     showTicks();
 }
 
-void TForm1::Autocheck1Click() { wb_.unit.autoCheck = Autocheck1->isChecked(); }
+void TForm1::Autocheck1Click() {
+    wb_.unit.autoCheck = Autocheck1->isChecked();
+}
 
-void TForm1::restoreRanges() { chart_->restoreAutomaticRanges(); }
+void TForm1::restoreRanges() {
+    chart_->restoreAutomaticRanges();
+}
 
-void TForm1::copyChart() { QApplication::clipboard()->setPixmap(plot_->toPixmap()); }
+void TForm1::copyChart() {
+    QApplication::clipboard()->setPixmap(plot_->toPixmap());
+}
 
 // ---- other windows --------------------------------------------------------------------------
 
@@ -520,7 +579,7 @@ void TForm1::imeofflight1Click() {
     if (tofDialog_)
         tofDialog_->close();
     tofDialog_ = new TForm3(wb_, this);
-    connect(tofDialog_, &TForm3::storeChanged, this, &TForm1::showStore);
+    connect(tofDialog_, &TForm3::storeChanged, this, &TForm1::showNewAxis);
     connect(tofDialog_, &TForm3::linesChanged, this, [this] {
         showMarkers();
         chart_->redraw(false);
@@ -535,8 +594,12 @@ void TForm1::imeofflight1Click() {
     tofDialog_->show();
 }
 
-void TForm1::Smooth1Click() { statusBar()->showMessage("Smoothing is not part of this version yet.", 4000); }
+void TForm1::Smooth1Click() {
+    statusBar()->showMessage("Smoothing is not part of this version yet.", 4000);
+}
 
-void TForm1::Histogram1Click() { statusBar()->showMessage("The LEIS map is not part of this version yet.", 4000); }
+void TForm1::Histogram1Click() {
+    statusBar()->showMessage("The LEIS map is not part of this version yet.", 4000);
+}
 
 } // namespace tofana

@@ -53,6 +53,13 @@ class TForm1 : public QMainWindow {
     TForm3* tofDialog() const { return tofDialog_; }
     // Redraws every series and shows the whole state (after counts or the axis changed).
     void showStore();
+    // The same after a loading or an axis conversion: the ranges follow the data again.
+    void showNewAxis();
+
+  protected:
+    // Files dropped on the window are opened: KVEN out files when every one ends in ".out".
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildChart();

@@ -8,13 +8,22 @@
 
 namespace tofana {
 
-QColor toQColor(Colour c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
+// From this many series on they are drawn without antialiasing.
+constexpr int MANY_SERIES = 100;
 
-Colour fromQColor(const QColor& c) {
-    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 | static_cast<Colour>(c.blue()) << 16;
+QColor toQColor(Colour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
-static QString qs(const std::string& s) { return QString::fromStdString(s); }
+Colour fromQColor(const QColor& c) {
+    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 |
+           static_cast<Colour>(c.blue()) << 16;
+}
+
+static QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QCustomPlotChart::QCustomPlotChart(QCustomPlot* plot) : QObject(plot), plot_(plot) {
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -26,6 +35,8 @@ QCustomPlotChart::QCustomPlotChart(QCustomPlot* plot) : QObject(plot), plot_(plo
         axis->setLabelColor(Qt::black);
     }
     plot_->legend->setVisible(false);
+    // The legend is rebuilt once per redraw, not item by item for a thousand series.
+    plot_->setAutoAddPlottableToLegend(false);
     // A range that changes while no series or range is being set comes from the user's wheel or drag.
     auto noteUserRange = [this] {
         if (!settingRange_)
@@ -35,14 +46,35 @@ QCustomPlotChart::QCustomPlotChart(QCustomPlot* plot) : QObject(plot), plot_(plo
     connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, noteUserRange);
 }
 
-void QCustomPlotChart::removeAllSeries() { plot_->clearGraphs(); }
+// Series are kept and reused by the next drawing; those left over are removed at the redraw.
+void QCustomPlotChart::removeAllSeries() {
+    seriesInUse_ = 0;
+    legendDirty_ = true;
+}
 
 int QCustomPlotChart::addSeries(const std::string& title, Colour colour) {
-    QCPGraph* graph = plot_->addGraph();
+    QCPGraph* graph = seriesInUse_ < plot_->graphCount() ? plot_->graph(seriesInUse_) : plot_->addGraph();
     graph->setName(qs(title));
     graph->setPen(QPen(toQColor(colour), lineWidth_));
     graph->setAdaptiveSampling(true);
-    return plot_->graphCount() - 1;
+    graph->setVisible(true);
+    legendDirty_ = true;
+    return seriesInUse_++;
+}
+
+void QCustomPlotChart::dropUnusedSeries() {
+    while (plot_->graphCount() > seriesInUse_)
+        plot_->removeGraph(plot_->graphCount() - 1);
+}
+
+void QCustomPlotChart::rebuildLegend() {
+    if (!plot_->legend->visible() || !legendDirty_)
+        return;
+    plot_->legend->clearItems();
+    for (int i = 0; i < plot_->graphCount(); ++i)
+        if (plot_->graph(i)->visible())
+            plot_->legend->addItem(new QCPPlottableLegendItem(plot_->legend, plot_->graph(i)));
+    legendDirty_ = false;
 }
 
 void QCustomPlotChart::setPoints(int series, const std::vector<double>& x, const std::vector<double>& y) {
@@ -60,11 +92,9 @@ void QCustomPlotChart::setPoints(int series, const std::vector<double>& x, const
 
 void QCustomPlotChart::setSeriesVisible(int series, bool visible) {
     QCPGraph* graph = plot_->graph(series);
+    if (graph->visible() != visible)
+        legendDirty_ = true;
     graph->setVisible(visible);
-    if (visible)
-        graph->addToLegend();
-    else
-        graph->removeFromLegend();
 }
 
 void QCustomPlotChart::setSeriesColour(int series, Colour colour) {
@@ -90,11 +120,13 @@ void QCustomPlotChart::setLogarithmicLeftAxis(bool logarithmic) {
     const bool isLog = axis->scaleType() == QCPAxis::stLogarithmic;
     if (isLog == logarithmic)
         return;
+    settingRange_ = true; // the axis may correct its range for the new scale
     axis->setScaleType(logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
     if (logarithmic)
         axis->setTicker(QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog));
     else
         axis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    settingRange_ = false;
 }
 
 void QCustomPlotChart::setBottomMaximum(bool automatic, double maximum) {
@@ -102,7 +134,11 @@ void QCustomPlotChart::setBottomMaximum(bool automatic, double maximum) {
     bottomMax_ = maximum;
 }
 
-void QCustomPlotChart::setLegendVisible(bool visible) { plot_->legend->setVisible(visible); }
+void QCustomPlotChart::setLegendVisible(bool visible) {
+    if (visible != plot_->legend->visible())
+        legendDirty_ = true;
+    plot_->legend->setVisible(visible);
+}
 
 static Qt::PenStyle penStyle(LineStyle style) {
     switch (style) {
@@ -147,8 +183,12 @@ void QCustomPlotChart::setMarkers(const std::vector<VerticalMarker>& markers) {
     }
 }
 
-double QCustomPlotChart::pixelToX(double px) const { return plot_->xAxis->pixelToCoord(px); }
-double QCustomPlotChart::pixelToY(double py) const { return plot_->yAxis->pixelToCoord(py); }
+double QCustomPlotChart::pixelToX(double px) const {
+    return plot_->xAxis->pixelToCoord(px);
+}
+double QCustomPlotChart::pixelToY(double py) const {
+    return plot_->yAxis->pixelToCoord(py);
+}
 
 void QCustomPlotChart::rescaleToData() {
     settingRange_ = true;
@@ -158,19 +198,30 @@ void QCustomPlotChart::rescaleToData() {
     settingRange_ = false;
 }
 
+void QCustomPlotChart::prepare() {
+    dropUnusedSeries();
+    rebuildLegend();
+    // Smooth lines cost most of a replot; with a long series they are drawn plain so that the
+    // chart keeps up with the mouse.
+    plot_->setNotAntialiasedElements(plot_->graphCount() > MANY_SERIES ? QCP::aePlottables : QCP::aeNone);
+}
+
 void QCustomPlotChart::redraw(bool rescale) {
+    prepare();
     if (rescale && !userZoomed_)
         rescaleToData();
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void QCustomPlotChart::restoreAutomaticRanges() {
+    prepare();
     userZoomed_ = false;
     rescaleToData();
-    plot_->replot();
+    plot_->replot(QCustomPlot::rpImmediateRefresh);
 }
 
 bool QCustomPlotChart::savePicture(const std::string& path, SaveType type) {
+    prepare();
     const int width = plot_->width();
     const int height = plot_->height();
     if (type == SaveType::Bitmap)

@@ -37,6 +37,9 @@ class QCustomPlotChart : public QObject, public Chart {
 
   private:
     void rescaleToData();
+    void dropUnusedSeries();
+    void rebuildLegend();
+    void prepare();
     QCustomPlot* plot_;
     std::vector<QCPAbstractItem*> markerItems_;
     int lineWidth_ = 1;
@@ -44,6 +47,8 @@ class QCustomPlotChart : public QObject, public Chart {
     double bottomMax_ = 0;
     bool userZoomed_ = false;
     bool settingRange_ = false;
+    int seriesInUse_ = 0;
+    bool legendDirty_ = true;
 };
 
 // A QColor of a 0x00BBGGRR colour, and back.

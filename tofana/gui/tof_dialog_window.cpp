@@ -16,7 +16,9 @@
 
 namespace tofana {
 
-static QString qs(const std::string& s) { return QString::fromStdString(s); }
+static QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
     setObjectName("TForm3");
@@ -59,8 +61,9 @@ TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
     ChBCorrection->setObjectName("ChBCorrection");
     CheckCurrent = new QCheckBox("Include current", this);
     CheckCurrent->setObjectName("CheckCurrent");
-    CheckCurrent->setToolTip("If you want to normalize all spectra by current of projectile ions, you must add value of "
-                             "this current, separated by space, to the filename of each desired spectras. ");
+    CheckCurrent->setToolTip(
+        "If you want to normalize all spectra by current of projectile ions, you must add value of "
+        "this current, separated by space, to the filename of each desired spectras. ");
     BitBtn1 = new QToolButton(this);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     BitBtn1->setToolTip("Save values to program directory");

@@ -95,6 +95,18 @@ TEST(Normalize, ScalesTheTickedSpectraToTheHighestAtThePickedChannel) {
     EXPECT_EQ(normalizeChecked(wb).messages.back(), "You must choose one and only one spectra canal!");
 }
 
+TEST(Normalize, OnAConvertedAxisThePickedTimeGivesTheChannel) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, stepRaw);
+    wb.main.axisConverted = true;
+    wb.tof.timeRange = 10;
+    wb.main.xAxis[0] = 10000;
+    pickOnce(wb, 10000 - 100 * 10000.0 / 1024 - 0.5); // channel 100 counted from the longest time
+    ASSERT_FALSE(normalizeChecked(wb).failed);
+    EXPECT_EQ(wb.controls.statusPanels[2], "100");
+    EXPECT_EQ(wb.main.spectra[0].counts[100], 200);
+}
+
 TEST(Multiply, RowsAreMatchedInListOrderByTheLastThreeCharacters) {
     ScratchFolder folder;
     Workbench wb = loadedWorkbench(folder, 3, stepRaw);

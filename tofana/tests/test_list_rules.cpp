@@ -46,7 +46,7 @@ TEST(AutoCheck, ToggledItemMovesTheWindowOfTickedSpectra) {
         {{0, 1}, 0, false, {1, 2}},       // a missing item before the first counts as unticked
         {{8, 9}, 9, false, {7, 8}},
         {{0, 1, 2}, 5, true, {0, 1, 2, 5}}, // the walk reaches the end with the old state: nothing more
-        {{8}, 6, true, {6}},                // ticking before a run of unticked items unticks the ticked one after it
+        {{8}, 6, true, {6}}, // ticking before a run of unticked items unticks the ticked one after it
     };
     for (const auto& c : cases) {
         Workbench wb = listOf(10, c.before);

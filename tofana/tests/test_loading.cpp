@@ -17,11 +17,11 @@ TEST(ChnLoading, LiveTimeCorrectionRoundsHalfToEven) {
     ScratchFolder folder;
     ChnContent c;
     c.realTime = 1000;
-    c.liveTime = 800; // factor 1.25
-    c.raw[0] = 3;     // 3.75 -> 4
-    c.raw[1] = 2;     // 2.5  -> 2
-    c.raw[2] = 6;     // 7.5  -> 8
-    c.raw[3] = 1;     // 1.25 -> 1
+    c.liveTime = 800;      // factor 1.25
+    c.raw[0] = 3;          // 3.75 -> 4
+    c.raw[1] = 2;          // 2.5  -> 2
+    c.raw[2] = 6;          // 7.5  -> 8
+    c.raw[3] = 1;          // 1.25 -> 1
     c.raw[4] = 2000000000; // the product needs more than 32 bits
     writeChn(folder.file("a.chn"), c);
     Workbench wb = workbenchIn(folder.path());
@@ -47,9 +47,11 @@ TEST(ChnLoading, FileWithLiveTimeZeroIsLeftOutAndTheOthersCloseTheGap) {
     writeChn(folder.file("b.chn"), dead);
     writeChn(folder.file("c.chn"), good);
     Workbench wb = workbenchIn(folder.path());
-    const Outcome out = openChosenFiles(wb, {folder.file("a.chn"), folder.file("b.chn"), folder.file("c.chn")}, FileKind::Chn);
+    const Outcome out = openChosenFiles(
+        wb, {folder.file("a.chn"), folder.file("b.chn"), folder.file("c.chn")}, FileKind::Chn);
     EXPECT_FALSE(out.failed);
-    ASSERT_EQ(out.messages, std::vector<std::string>{"Live time is zero! Wrong spectrum " + folder.file("b.chn")});
+    ASSERT_EQ(out.messages,
+              std::vector<std::string>{"Live time is zero! Wrong spectrum " + folder.file("b.chn")});
     ASSERT_EQ(wb.main.spectra.size(), 2u);
     EXPECT_EQ(wb.main.spectrumCount, 2);
     EXPECT_EQ(wb.main.checkedCount, 2);
@@ -65,7 +67,8 @@ TEST(ChnLoading, ShortOrMissingFileStopsTheLoadingAndKeepsTheSpectraBefore) {
     writeChn(folder.file("a.chn"), ChnContent{});
     for (const std::string& bad : {DATA + "/short_record.chn", folder.file("missing.chn")}) {
         Workbench wb = workbenchIn(folder.path());
-        const Outcome out = openChosenFiles(wb, {folder.file("a.chn"), bad, folder.file("a.chn")}, FileKind::Chn);
+        const Outcome out =
+            openChosenFiles(wb, {folder.file("a.chn"), bad, folder.file("a.chn")}, FileKind::Chn);
         ASSERT_TRUE(out.failed);
         EXPECT_NE(out.messages.back().find(bad), std::string::npos) << out.messages.back();
         EXPECT_EQ(wb.main.spectrumCount, 1);
@@ -90,8 +93,8 @@ TEST(SpectrumColours, FollowTheListPosition) {
     const struct {
         int position;
         Colour colour;
-    } cases[] = {{0, 0}, {1, 255}, {2, 32768}, {3, 65535}, {4, 16711680}, {5, 255}, {6, 8421504}, {15, 16776960},
-                 {16, 0}, {21, 255}};
+    } cases[] = {{0, 0},   {1, 255},     {2, 32768},     {3, 65535}, {4, 16711680},
+                 {5, 255}, {6, 8421504}, {15, 16776960}, {16, 0},    {21, 255}};
     for (const auto& c : cases)
         EXPECT_EQ(ColourForPosition(c.position), c.colour) << c.position;
 }
@@ -133,7 +136,8 @@ TEST(KvenLoading, FileWithAnotherRowCountIsRefusedAndTheOthersLoad) {
     writeKven(folder.file("b.out"), {{"0.500", 1}, {"0.600", 2}, {"0.700", 3}});
     writeKven(folder.file("c.out"), {{"0.500", 5}, {"0.600", 6}});
     Workbench wb = workbenchIn(folder.path());
-    const Outcome out = openChosenFiles(wb, {folder.file("a.out"), folder.file("b.out"), folder.file("c.out")}, FileKind::Kven);
+    const Outcome out = openChosenFiles(
+        wb, {folder.file("a.out"), folder.file("b.out"), folder.file("c.out")}, FileKind::Kven);
     EXPECT_FALSE(out.failed);
     ASSERT_EQ(out.messages.size(), 1u);
     EXPECT_NE(out.messages[0].find(folder.file("b.out")), std::string::npos);
@@ -141,15 +145,29 @@ TEST(KvenLoading, FileWithAnotherRowCountIsRefusedAndTheOthersLoad) {
     EXPECT_EQ(wb.main.spectra[1].counts[1], 6);
 }
 
+TEST(KvenLoading, FirstTableSetsTheChannelCountWhenTheFileEndsEarly) {
+    ScratchFolder folder;
+    writeKven(folder.file("a.out"), {{"0.500", 1}, {"0.600", 2}, {"0.700", 3}});
+    std::string text = readFile(folder.file("a.out"));
+    writeText(folder.file("a.out"), text.substr(0, text.size() - 1)); // no final empty line
+    EXPECT_EQ(CountKvenRows(folder.file("a.out")), 2);
+    Workbench wb = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("a.out")}, FileKind::Kven).failed);
+    EXPECT_EQ(wb.main.channelCount, 3);
+    EXPECT_EQ(wb.main.xAxis, (std::vector<double>{500, 600, 700}));
+}
+
 TEST(KvenLoading, MissingHeaderOrBadNumberIsReportedWithFileAndLine) {
     ScratchFolder folder;
     Workbench wb = workbenchIn(folder.path());
     Outcome out = openChosenFiles(wb, {DATA + "/no_table_header.kven.out"}, FileKind::Kven);
     ASSERT_TRUE(out.failed);
-    EXPECT_NE(out.messages.back().find("no_table_header.kven.out: no line \" Energy [keV]  # of particles\""), std::string::npos);
+    EXPECT_NE(out.messages.back().find("no_table_header.kven.out: no line \" Energy [keV]  # of particles\""),
+              std::string::npos);
     out = openChosenFiles(wb, {DATA + "/crlf_table.kven.out", DATA + "/bad_energy.kven.out"}, FileKind::Kven);
     ASSERT_TRUE(out.failed);
-    EXPECT_NE(out.messages.back().find("bad_energy.kven.out:10: energy '0,800' is not a number"), std::string::npos)
+    EXPECT_NE(out.messages.back().find("bad_energy.kven.out:10: energy '0,800' is not a number"),
+              std::string::npos)
         << out.messages.back();
     EXPECT_EQ(wb.main.spectrumCount, 1);
 }

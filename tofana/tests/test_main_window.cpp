@@ -3,6 +3,8 @@
 #include "chart_presenter.h"
 #include "loading.h"
 #include "main_window.h"
+#include "picture_export.h"
+#include "script.h"
 #include "test_support.h"
 #include "tof_dialog_window.h"
 
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <sstream>
 
 using namespace tofana;
 using namespace tofana::testing;
@@ -49,8 +53,12 @@ class RecordingChart : public Chart {
         series.at(static_cast<std::size_t>(s)).x = x;
         series.at(static_cast<std::size_t>(s)).y = y;
     }
-    void setSeriesVisible(int s, bool visible) override { series.at(static_cast<std::size_t>(s)).visible = visible; }
-    void setSeriesColour(int s, Colour colour) override { series.at(static_cast<std::size_t>(s)).colour = colour; }
+    void setSeriesVisible(int s, bool visible) override {
+        series.at(static_cast<std::size_t>(s)).visible = visible;
+    }
+    void setSeriesColour(int s, Colour colour) override {
+        series.at(static_cast<std::size_t>(s)).colour = colour;
+    }
     void setLineWidth(int) override {}
     void setAxisTitles(const std::string& bottom, const std::string& left) override {
         bottomTitle = bottom;
@@ -67,7 +75,9 @@ class RecordingChart : public Chart {
     bool savePicture(const std::string&, SaveType) override { return true; }
 };
 
-std::int32_t peakRaw(int s, int channel) { return channel == 563 ? 400 + s : channel % 5 + s; }
+std::int32_t peakRaw(int s, int channel) {
+    return channel == 563 ? 400 + s : channel % 5 + s;
+}
 
 QApplication& application() {
     static int argc = 1;
@@ -151,7 +161,8 @@ TEST(MainWindow, FromLoadingToASavedCsvTable) {
     EXPECT_EQ(window.workbench().main.intervalStart, 560);
     EXPECT_EQ(window.workbench().main.intervalEnd, 570);
     auto panels = window.findChildren<QLabel*>();
-    EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [](QLabel* l) { return l->text() == "Interval choosen: 560 to 570"; }));
+    EXPECT_TRUE(std::any_of(panels.begin(), panels.end(),
+                            [](QLabel* l) { return l->text() == "Interval choosen: 560 to 570"; }));
 
     window.findChild<QPushButton*>("ButSum")->click();
     ASSERT_EQ(list->count(), 4);
@@ -201,4 +212,22 @@ TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
     EXPECT_EQ(window.plot()->xAxis->label(), "Time of flight [ns]");
     EXPECT_TRUE(window.findChild<QAction*>("Showmasslines1")->isVisible());
     EXPECT_GT(window.plot()->itemCount(), 0); // the compound lines
+}
+
+TEST(ScriptPictures, BitmapAndSvgAreDrawnOffScreen) {
+    application();
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, peakRaw);
+    std::istringstream script("save-as chart.bmp\nsave-as chart.svg\nsave-as picture.png svg\n");
+    std::ostringstream out, err;
+    ScriptRunner runner(
+        wb, [&wb](const std::string& path, SaveType type) { return writeChartPicture(wb, path, type); }, out,
+        err);
+    ASSERT_EQ(runner.run(script, "pictures.tof"), 0) << err.str();
+    const std::string bmp = readFile(folder.file("chart.bmp"));
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bmp[18]) | static_cast<unsigned char>(bmp[19]) << 8, PICTURE_WIDTH);
+    EXPECT_NE(readFile(folder.file("chart.svg")).find("<svg"), std::string::npos);
+    EXPECT_NE(readFile(folder.file("picture.png")).find("<svg"), std::string::npos); // the type word decides
 }

@@ -9,7 +9,9 @@ TEST(Rounding, HalvesGoToEvenAndTruncationCutsTowardZero) {
     const struct {
         double value, rounded;
         std::int32_t truncated;
-    } cases[] = {{3.75, 4, 3}, {2.5, 2, 2}, {3.5, 4, 3}, {-2.5, -2, -2}, {-3.5, -4, -3}, {0.49999999999999994, 0, 0},
+    } cases[] = {{3.75, 4, 3},    {2.5, 2, 2},
+                 {3.5, 4, 3},     {-2.5, -2, -2},
+                 {-3.5, -4, -3},  {0.49999999999999994, 0, 0},
                  {-0.4, -0.0, 0}, {1e15 + 0.5, 1e15, 2147483647}};
     for (const auto& c : cases) {
         EXPECT_EQ(roundHalfEven(c.value), c.rounded) << c.value;

@@ -55,7 +55,7 @@ TEST(Script, ReplaysASessionFromLoadingToSavedTables) {
                                         "save-as out.csv\n"
                                         "save-creation-time\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "Live time is zero! Wrong spectrum dead.chn\n");
+    EXPECT_EQ(run.err, "Live time is zero! Wrong spectrum " + folder.file("dead.chn") + "\n");
     EXPECT_EQ(run.out, "0 [ ] a 1 #000000\n1 [x] b #FF0000\n2 [x] SUM 1 #000000\n"
                        "5\n0\nInterval choosen: 3 to 5\n9\n");
     const std::string csv = readFile(folder.file("out.csv"));
@@ -79,7 +79,9 @@ TEST(Script, TimeOfFlightDialogFromFieldsToTheTimeAxis) {
                                         "print x 1023\n"
                                         "show-mass-lines off\n");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "E1: 1549\nToF: 4.500\nNumber of channel: 461\nPeak position: 500\nTime shift: 0.381\n-615.234\n");
+    EXPECT_EQ(
+        run.out,
+        "E1: 1549\nToF: 4.500\nNumber of channel: 461\nPeak position: 500\nTime shift: 0.381\n-615.234\n");
     EXPECT_FALSE(wb.unit.showMassLines);
 }
 
@@ -92,11 +94,14 @@ TEST(Script, FirstErrorStopsWithFileAndLine) {
         {"open b.chn\nfrobnicate\nsum\n", "session.tof:2: unknown command 'frobnicate'\n"},
         {"sum\n", "session.tof:1: At least one spectrum must be marked!!\n"},
         {"open b.chn\nsubtract\n", "session.tof:2: \"Subtract\" is not available now\n"},
-        {"open b.chn\ntick 7\n", "session.tof:2: usage: tick ITEM (an item of the spectrum list, counted from 0)\n"},
+        {"open b.chn\ntick 7\n",
+         "session.tof:2: usage: tick ITEM (an item of the spectrum list, counted from 0)\n"},
         {"open \"b.chn\n", "session.tof:1: a double quote is not closed\n"},
-        {"open b.chn\ncalculate\n", "session.tof:2: the \"Time of flight computation\" dialog is not open (command "
-                                   "time-energy-axis)\n"},
-        {"open b.chn\ntime-energy-axis\ncalculate\nprint list\n", "session.tof:3: Choose the range of the time axis!\n"},
+        {"open b.chn\nopen b.chn\ncalculate\n",
+         "session.tof:3: the \"Time of flight computation\" dialog is not open (command "
+         "time-energy-axis)\n"},
+        {"open b.chn\ntime-energy-axis\ncalculate\nprint list\n",
+         "session.tof:3: Choose the range of the time axis!\n"},
         {"open missing.chn\n", "session.tof:1: Cannot open " + folder.file("missing.chn") + "\n"},
     };
     for (const auto& c : cases) {
@@ -109,7 +114,8 @@ TEST(Script, FirstErrorStopsWithFileAndLine) {
 }
 
 TEST(Script, WordsInQuotesKeepTheirBlanks) {
-    EXPECT_EQ(splitWords("  open \"my file.chn\"\tb.chn "), (std::vector<std::string>{"open", "my file.chn", "b.chn"}));
+    EXPECT_EQ(splitWords("  open \"my file.chn\"\tb.chn "),
+              (std::vector<std::string>{"open", "my file.chn", "b.chn"}));
     EXPECT_EQ(splitWords("save-as \"\""), (std::vector<std::string>{"save-as", ""}));
     EXPECT_FALSE(splitWords("open \"x"));
 }

@@ -57,7 +57,9 @@ void writeKven(const std::string& path, const std::vector<std::pair<std::string,
     writeText(path, text.str());
 }
 
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

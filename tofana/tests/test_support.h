@@ -41,6 +41,7 @@ std::string readFile(const std::string& path);
 // A workbench whose current folder is `folder` and whose configuration file lies there too.
 Workbench workbenchIn(const std::string& folder);
 // Loads `count` CHN spectra named s000.chn, s001.chn, ... whose raw counts are given by `raw`.
-Workbench loadedWorkbench(const ScratchFolder& folder, int count, std::int32_t (*raw)(int spectrum, int channel));
+Workbench loadedWorkbench(const ScratchFolder& folder, int count,
+                          std::int32_t (*raw)(int spectrum, int channel));
 
 } // namespace tofana::testing

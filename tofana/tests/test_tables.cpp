@@ -40,10 +40,14 @@ TEST(DataTables, ChannelAxisLayouts) {
     ASSERT_EQ(dat.size(), 1025u);
     ASSERT_EQ(csv.size(), 1025u);
     EXPECT_EQ(dat[0], "      s000 s001");
-    EXPECT_EQ(dat[1 + 7], "7    " "       12" "     3456");
-    EXPECT_EQ(dat[1 + 8], "8    " "        0" "       -2");
-    EXPECT_EQ(dat[1 + 10], "10   " "        0" "        0");
-    EXPECT_EQ(dat[1 + 1023], "1023 " "        0" "        0");
+    // Channel, 5 − digits blanks, then each count right-aligned in 9 characters.
+    const std::pair<std::size_t, std::string> rows[] = {
+        {7, "7    " + std::string(7, ' ') + "12" + std::string(5, ' ') + "3456"},
+        {8, "8    " + std::string(8, ' ') + "0" + std::string(7, ' ') + "-2"},
+        {10, "10   " + std::string(8, ' ') + "0" + std::string(8, ' ') + "0"},
+        {1023, "1023 " + std::string(8, ' ') + "0" + std::string(8, ' ') + "0"}};
+    for (const auto& [channel, line] : rows)
+        EXPECT_EQ(dat[1 + channel], line);
     EXPECT_EQ(csv[0], "Channel,s000,s001");
     EXPECT_EQ(csv[1 + 7], "7,12,3456");
     EXPECT_EQ(csv[1 + 8], "8,0,-2");
@@ -61,7 +65,8 @@ TEST(DataTables, ConvertedAxesUseThreeDecimalsAndTheirHeaders) {
         wb.main.xAxis[i] = 10000.0 - 10.0 * static_cast<double>(i) - 0.0004;
     const auto dat = datTable(wb);
     const auto csv = csvTable(wb);
-    EXPECT_EQ(dat[1], "10000.000    " "        0");
+    EXPECT_EQ(dat[1], "10000.000    "
+                      "        0");
     EXPECT_EQ(csv[0], "Time of Flight [ns],s000");
     EXPECT_EQ(csv[1], "10000.000,0");
     EXPECT_EQ(csv[1001], "0.000,0"); // -0.0004 is written without a minus sign

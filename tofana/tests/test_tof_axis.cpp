@@ -13,8 +13,12 @@ using namespace tofana::testing;
 namespace {
 const std::string DATA = TOFANA_TEST_DATA;
 
-std::int32_t rampRaw(int, int channel) { return channel + 1; }
-std::int32_t flatRaw(int, int) { return 7; }
+std::int32_t rampRaw(int, int channel) {
+    return channel + 1;
+}
+std::int32_t flatRaw(int, int) {
+    return 7;
+}
 
 // The dialog opened on a store, with the time range 10 chosen and "Calculate" run.
 TofDialog calculatedDialog(Workbench& wb) {
@@ -55,7 +59,7 @@ TEST(TofCalculate, CompoundLinesLeaveOutWhatTheProjectileCannotReach) {
     const auto& c = wb.unit.compounds;
     EXPECT_TRUE(c[0].hasLines);
     EXPECT_NEAR(c[0].recoilLine, -8970.0209, 1e-3); // cos 152° < 0: recoils at negative times
-    EXPECT_FALSE(c[1].hasLines);                     // H is lighter than 4 u × sin 152°
+    EXPECT_FALSE(c[1].hasLines);                    // H is lighter than 4 u × sin 152°
     EXPECT_TRUE(c[4].hasLines);
     EXPECT_NEAR(c[4].scatterLine, 9.32916e6, 1e2); // with the single-precision mass 4.002999782562256
 }
@@ -113,7 +117,8 @@ TEST(TofPeak, PickedChannelGivesTheTimeShift) {
     TofDialog unpicked = calculatedDialog(wb);
     wb.main.peakPositionText.clear();
     const Outcome out = getPeakPosition(wb, unpicked);
-    EXPECT_EQ(out.messages, std::vector<std::string>{"Before you push this button, you must choose spectra peak first!!"});
+    EXPECT_EQ(out.messages,
+              std::vector<std::string>{"Before you push this button, you must choose spectra peak first!!"});
     EXPECT_TRUE(unpicked.okEnabled);
 }
 
@@ -191,7 +196,8 @@ TEST(TofCurrent, MissingOrMalformedFileStopsBeforeTheAxisIsConverted) {
     dlg.includeCurrent = true;
     Outcome out = applyAxis(wb, dlg);
     ASSERT_TRUE(out.failed);
-    EXPECT_EQ(out.messages.back(), "File of sample currents \"current.txt\" not found. Data are uncorrected!");
+    EXPECT_EQ(out.messages.back(),
+              "File of sample currents \"current.txt\" not found. Data are uncorrected!");
     writeText(folder.file("current.txt"), "s000 10\ns001 1O\n");
     out = applyAxis(wb, dlg);
     ASSERT_TRUE(out.failed);
@@ -211,7 +217,8 @@ TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
     dlg.e0 = "3000";
     dlg.timeRangeIndex = 3;
     ASSERT_FALSE(saveValuesToProgramDirectory(wb, dlg).failed);
-    EXPECT_EQ(readFile(wb.tof.configPath), "1\r\n28\r\n140\r\n3000\r\n0\r\n1.23\r\n3\r\n" + wb.currentFolder + "\r\n");
+    EXPECT_EQ(readFile(wb.tof.configPath),
+              "1\r\n28\r\n140\r\n3000\r\n0\r\n1.23\r\n3\r\n" + wb.currentFolder + "\r\n");
     TofDialog reopened;
     EXPECT_TRUE(openTofDialog(wb, reopened).messages.empty());
     EXPECT_EQ(reopened.angle, "140");
@@ -230,4 +237,37 @@ TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
     EXPECT_EQ(shortened.flightPath, "");
     EXPECT_EQ(shortened.timeRangeIndex, -1);
     EXPECT_TRUE(wb.main.peakPickMode);
+}
+
+TEST(TofCurrent, AlternativeConfigurationTakesTheCurrentFromTheFileName) {
+    ScratchFolder folder;
+    ChnContent c;
+    c.raw.assign(1024, 7);
+    writeChn(folder.file("15 35.chn"), c);
+    writeChn(folder.file("16.chn"), c);
+    Workbench wb = workbenchIn(folder.path());
+    wb.options.currentFromFileName = true;
+    openChosenFiles(wb, {folder.file("15 35.chn")}, FileKind::Chn);
+    TofDialog dlg = calculatedDialog(wb);
+    EXPECT_EQ(dlg.tofText, "4.518"); // with the proton mass of 1837 electron masses
+    EXPECT_FALSE(wb.unit.compounds[0].hasLines);
+    pickPeak(wb, dlg, "563");
+    setEnergySpectrum(wb, dlg, true);
+    EXPECT_FALSE(dlg.detectorCorrectionEnabled);
+    setEnergySpectrum(wb, dlg, false);
+    dlg.includeCurrent = true;
+    ASSERT_FALSE(applyAxis(wb, dlg).failed);
+    EXPECT_EQ(wb.main.spectra[0].counts[0], 20); // 7 × 100 div 35
+    EXPECT_EQ(wb.main.spectra[0].current, 35);
+    EXPECT_EQ(wb.controls.leftAxisTitle, "Counts");
+
+    openChosenFiles(wb, {folder.file("16.chn")}, FileKind::Chn);
+    TofDialog bad = calculatedDialog(wb);
+    pickPeak(wb, bad, "563");
+    bad.includeCurrent = true;
+    const Outcome out = applyAxis(wb, bad);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(),
+              "Bad filename: 16. You must separate number of file from current by space (e.g. 15 35, "
+              "where 35 is current)");
 }
