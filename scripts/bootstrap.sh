@@ -11,7 +11,9 @@ PACKAGES=(
   # desktop programs: Qt 6 Widgets, SVG output, QCustomPlot charts
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev
   # running the windows without a display, and screenshots
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
+  # helper scripts that write demo data
+  python3
   # decimal-comma locale for the locale test runs
   locales
 )
