@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test.
-#   scripts/test.sh           optimised build (build/release)
-#   scripts/test.sh debug     with AddressSanitizer and UndefinedBehaviorSanitizer (build/debug)
+#   scripts/test.sh           both builds below, one after the other
+#   scripts/test.sh release   the optimised build only (build/release)
+#   scripts/test.sh debug     the build with AddressSanitizer and UndefinedBehaviorSanitizer only (build/debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-release}"
+presets=("${@:-release}")
+if [ "$#" -eq 0 ]; then presets=(release debug); fi
 bash scripts/bootstrap.sh
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset" -j "$(nproc)"
+for preset in "${presets[@]}"; do
+  echo "=== $preset build"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$(nproc)"
+  ctest --preset "$preset" -j "$(nproc)"
+done
