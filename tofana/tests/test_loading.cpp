@@ -170,6 +170,8 @@ TEST(KvenLoading, MissingHeaderOrBadNumberIsReportedWithFileAndLine) {
               std::string::npos)
         << out.messages.back();
     EXPECT_EQ(wb.main.spectrumCount, 1);
+    // The spectrum read before the bad file keeps its energy axis.
+    EXPECT_EQ(wb.main.xAxis[3], 950);
 }
 
 TEST(ReopenAllInDir, KeepsTheFilterOfTheLastLoading) {
