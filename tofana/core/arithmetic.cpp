@@ -160,7 +160,9 @@ Outcome setRealtimeCorrection(Workbench& wb, bool ticked) {
         return out;
     wb.controls.realtimeTicked = ticked;
     for (Tspektrum& s : wb.main.spectra) {
-        if (s.liveTime == 0 || (!ticked && s.realTime == 0))
+        // A real time of 0 is refused both ways: a correction that could not be removed must
+        // not be applied again, which would wipe the counts and correct those after it twice.
+        if (s.liveTime == 0 || s.realTime == 0)
             return out.fail("Spectrum " + s.seriesTitle + " has a " + (s.liveTime == 0 ? "live" : "real") +
                             " time of 0: its live-time correction cannot be " +
                             (ticked ? "applied." : "removed."));
