@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -129,9 +130,13 @@ Outcome normalizeByCurrentFile(Workbench& wb) {
         const auto blank = line.find(' ', line.find(s.title) + s.title.size());
         const std::string text = blank == std::string::npos ? std::string() : line.substr(blank + 1);
         const auto current = parseWhole(text);
+        const std::string where = "current.txt:" + std::to_string(next + 1) + ": the current '" +
+                                  std::string(trimBlanks(text)) + "' of " + s.title;
         if (!current)
-            return out.fail("current.txt:" + std::to_string(next + 1) + ": the current '" +
-                            std::string(trimBlanks(text)) + "' of " + s.title + " is not a whole number");
+            return out.fail(where + " is not a whole number");
+        if (*current < std::numeric_limits<std::int32_t>::min() ||
+            *current > std::numeric_limits<std::int32_t>::max())
+            return out.fail(where + " is beyond the range of a current in pA");
         ++next;
         const std::int64_t charge = *current * s.liveTime;
         if (charge == 0)

@@ -205,6 +205,12 @@ TEST(TofCurrent, MissingOrMalformedFileStopsBeforeTheAxisIsConverted) {
     EXPECT_EQ(wb.main.spectra[0].counts[0], 35); // corrected before the bad line: stays corrected
     EXPECT_FALSE(wb.main.axisConverted);
     EXPECT_TRUE(wb.main.peakPickMode);
+    writeText(folder.file("current.txt"), "s000 10\ns001 3000000000\n");
+    out = applyAxis(wb, dlg);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(),
+              "current.txt:2: the current '3000000000' of s001 is beyond the range of a current in pA");
+    EXPECT_EQ(wb.main.spectra[1].current, 0);
 }
 
 TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
