@@ -372,11 +372,11 @@ static Outcome saveValues(const std::string& path, const TofDialog& dlg, const s
 }
 
 Outcome saveValuesToProgramDirectory(const Workbench& wb, const TofDialog& dlg) {
-    return saveValues(wb.tof.configPath, dlg, wb.currentFolder);
+    return saveValues(wb.tof.configPath, dlg, folderName(wb.currentFolder));
 }
 
 Outcome saveValuesToSpectraDirectory(const Workbench& wb, const TofDialog& dlg) {
-    return saveValues(resolvePath(wb.currentFolder, "Tofana.cfg"), dlg, wb.currentFolder);
+    return saveValues(resolvePath(wb.currentFolder, "Tofana.cfg"), dlg, folderName(wb.currentFolder));
 }
 
 std::string defaultConfigPath() {

@@ -224,7 +224,7 @@ TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
     dlg.timeRangeIndex = 3;
     ASSERT_FALSE(saveValuesToProgramDirectory(wb, dlg).failed);
     EXPECT_EQ(readFile(wb.tof.configPath),
-              "1\r\n28\r\n140\r\n3000\r\n0\r\n1.23\r\n3\r\n" + wb.currentFolder + "\r\n");
+              "1\r\n28\r\n140\r\n3000\r\n0\r\n1.23\r\n3\r\n" + folder.path() + "\r\n");
     TofDialog reopened;
     EXPECT_TRUE(openTofDialog(wb, reopened).messages.empty());
     EXPECT_EQ(reopened.angle, "140");
