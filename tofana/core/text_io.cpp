@@ -14,6 +14,9 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // A UTF-8 byte order mark that some editors put at the start is no part of the text.
+        if (lines.empty() && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
         lines.push_back(line);
     }
     if (in.bad())

@@ -7,7 +7,8 @@
 
 namespace tofana {
 
-// All lines of a text file without their line ends; nullopt when it cannot be opened.
+// All lines of a text file without their line ends (and without a UTF-8 byte order mark); nullopt when it
+// cannot be opened.
 std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 // Writes each line followed by CR LF, replacing the file; false when it cannot be written.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);

@@ -112,7 +112,9 @@ TEST(Multiply, RowsAreMatchedInListOrderByTheLastThreeCharacters) {
     Workbench wb = loadedWorkbench(folder, 3, stepRaw);
     wb.options.userDecimal = userDecimalSeparator();
     const std::string half = std::string("2") + wb.options.userDecimal + "5";
-    writeText(folder.file("multiply.csv"), "000,2\r\n002," + half + "\r\n");
+    // Written by an editor that starts its files with a byte order mark.
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    writeText(folder.file("multiply.csv"), byteOrderMark + "000,2\r\n002," + half + "\r\n");
     ASSERT_FALSE(multiplyByFile(wb).failed);
     EXPECT_EQ(wb.main.spectra[0].counts[3], 8);
     EXPECT_EQ(wb.main.spectra[1].counts[3], 8);  // no row for s001
