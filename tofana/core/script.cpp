@@ -278,6 +278,8 @@ void ScriptRunner::addSettingCommands() {
         const auto width = a.size() == 1 ? parseWhole(a[0]) : std::nullopt;
         if (!width || *width < 1 || *width > 5)
             return std::nullopt;
+        if (!c.settingVisible)
+            return notAvailable("Line Width");
         c.lineWidth = static_cast<int>(*width);
         return done();
     });
@@ -285,6 +287,8 @@ void ScriptRunner::addSettingCommands() {
         const auto colour = a.size() == 1 ? parseColour(a[0]) : std::nullopt;
         if (!colour)
             return std::nullopt;
+        if (!wb_.controls.settingVisible)
+            return notAvailable("Change colour...");
         for (Tspektrum& s : wb_.main.spectra)
             if (s.checked)
                 s.colour = *colour;
