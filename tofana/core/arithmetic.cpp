@@ -119,7 +119,7 @@ Outcome normalizeChecked(Workbench& wb) {
         const double c = s.counts[channel];
         if (c == 0) {
             if (m == 0)
-                return out.fail("Every marked spectrum has 0 counts in channel " + std::to_string(*k) +
+                return out.fail("No marked spectrum has more than 0 counts in channel " + std::to_string(*k) +
                                 ": there is no height to normalize to.");
             return out.fail("Division by zero!!");
         }
