@@ -105,9 +105,19 @@ Outcome normalizeByFileNameCurrent(Workbench& wb) {
                 ". You must separate number of file from current by space (e.g. 15 35, where 35 is current)");
         if (*current == 0)
             return out.fail(zeroChargeMessage(s));
+        if (*current > std::numeric_limits<std::int32_t>::max())
+            return out.fail("The current " + std::to_string(*current) + " at the end of " + s.title +
+                            " is beyond the range of a current in pA");
         s.current = static_cast<std::int32_t>(*current);
-        for (double& c : s.counts)
-            c = static_cast<double>(truncToInt64(c) * 100 / *current);
+        constexpr std::int64_t LARGEST_EXACT = std::numeric_limits<std::int64_t>::max() / 100;
+        for (double& c : s.counts) {
+            const std::int64_t whole = truncToInt64(c);
+            // Beyond the range of exact products the count is far past the whole numbers a
+            // double holds exactly anyway.
+            c = whole >= -LARGEST_EXACT && whole <= LARGEST_EXACT
+                    ? static_cast<double>(whole * 100 / *current)
+                    : std::trunc(static_cast<double>(whole) * 100 / *current);
+        }
     }
     wb.main.currentIncluded = true;
     return out;

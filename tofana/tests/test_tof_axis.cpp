@@ -276,4 +276,13 @@ TEST(TofCurrent, AlternativeConfigurationTakesTheCurrentFromTheFileName) {
     EXPECT_EQ(out.messages.back(),
               "Bad filename: 16. You must separate number of file from current by space (e.g. 15 35, "
               "where 35 is current)");
+
+    writeChn(folder.file("17 3000000000.chn"), c);
+    openChosenFiles(wb, {folder.file("17 3000000000.chn")}, FileKind::Chn);
+    TofDialog huge = calculatedDialog(wb);
+    pickPeak(wb, huge, "563");
+    huge.includeCurrent = true;
+    EXPECT_EQ(applyAxis(wb, huge).messages.back(),
+              "The current 3000000000 at the end of 17 3000000000 is beyond the range of a current in pA");
+    EXPECT_EQ(wb.main.spectra[0].current, 0);
 }
