@@ -105,9 +105,13 @@ ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostre
 
 int ScriptRunner::run(std::istream& in, const std::string& fileName) {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
+    for (int number = 1; std::getline(in, line); ++number) {
+        // A UTF-8 byte order mark that some editors put at the start is no part of the command.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
         if (!runLine(line, fileName + ":" + std::to_string(number)))
             return 1;
+    }
     return 0;
 }
 

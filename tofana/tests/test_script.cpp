@@ -41,7 +41,8 @@ TEST(Script, ReplaysASessionFromLoadingToSavedTables) {
     ScratchFolder folder;
     writeSpectra(folder);
     Workbench wb = workbenchIn(folder.path());
-    const ScriptRun run = runScript(wb, "# a whole session\r\n"
+    // Saved by an editor that starts its files with a byte order mark.
+    const ScriptRun run = runScript(wb, "\xEF\xBB\xBF# a whole session\r\n"
                                         "open \"a 1.chn\" dead.chn b.chn\r\n"
                                         "\r\n"
                                         "   # indented comment\n"
