@@ -119,7 +119,7 @@ Outcome normalizeChecked(Workbench& wb) {
         const double c = s.counts[channel];
         if (c == 0) {
             if (m == 0)
-                return out.fail("Every marked spectrum has 0 counts in channel " + std::to_string(*k) +
+                return out.fail("No marked spectrum has more than 0 counts in channel " + std::to_string(*k) +
                                 ": there is no height to normalize to.");
             return out.fail("Division by zero!!");
         }
@@ -160,7 +160,9 @@ Outcome setRealtimeCorrection(Workbench& wb, bool ticked) {
         return out;
     wb.controls.realtimeTicked = ticked;
     for (Tspektrum& s : wb.main.spectra) {
-        if (s.liveTime == 0 || (!ticked && s.realTime == 0))
+        // A real time of 0 is refused both ways: a correction that could not be removed must
+        // not be applied again, which would wipe the counts and correct those after it twice.
+        if (s.liveTime == 0 || s.realTime == 0)
             return out.fail("Spectrum " + s.seriesTitle + " has a " + (s.liveTime == 0 ? "live" : "real") +
                             " time of 0: its live-time correction cannot be " +
                             (ticked ? "applied." : "removed."));

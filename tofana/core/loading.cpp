@@ -49,11 +49,13 @@ void loadChnFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome&
 void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome& out) {
     wb.main.kvenMode = true;
     wb.controls.bottomAxisTitle = "Energy [eV]";
+    wb.main.kvenEnergies.clear();
     for (const std::string& path : paths) {
         auto read = readKvenTable(resolvePath(wb.currentFolder, path));
         if (auto* error = std::get_if<std::string>(&read)) {
+            // The spectra read before the bad file stay, on their energy axis.
             out.fail(*error);
-            return;
+            break;
         }
         KvenTable& table = std::get<KvenTable>(read);
         const auto rows = static_cast<std::int32_t>(table.counts.size());

@@ -105,9 +105,13 @@ ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostre
 
 int ScriptRunner::run(std::istream& in, const std::string& fileName) {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
+    for (int number = 1; std::getline(in, line); ++number) {
+        // A UTF-8 byte order mark that some editors put at the start is no part of the command.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
         if (!runLine(line, fileName + ":" + std::to_string(number)))
             return 1;
+    }
     return 0;
 }
 
@@ -278,6 +282,8 @@ void ScriptRunner::addSettingCommands() {
         const auto width = a.size() == 1 ? parseWhole(a[0]) : std::nullopt;
         if (!width || *width < 1 || *width > 5)
             return std::nullopt;
+        if (!c.settingVisible)
+            return notAvailable("Line Width");
         c.lineWidth = static_cast<int>(*width);
         return done();
     });
@@ -285,6 +291,8 @@ void ScriptRunner::addSettingCommands() {
         const auto colour = a.size() == 1 ? parseColour(a[0]) : std::nullopt;
         if (!colour)
             return std::nullopt;
+        if (!wb_.controls.settingVisible)
+            return notAvailable("Change colour...");
         for (Tspektrum& s : wb_.main.spectra)
             if (s.checked)
                 s.colour = *colour;

@@ -14,6 +14,9 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // A UTF-8 byte order mark that some editors put at the start is no part of the text.
+        if (lines.empty() && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
         lines.push_back(line);
     }
     if (in.bad())
@@ -43,6 +46,12 @@ std::string fileNameOf(const std::string& path) {
 std::string folderOf(const std::string& path) {
     const auto pos = lastSeparator(path);
     return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+std::string folderName(const std::string& folder) {
+    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        return folder.substr(0, folder.size() - 1);
+    return folder;
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

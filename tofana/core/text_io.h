@@ -7,7 +7,8 @@
 
 namespace tofana {
 
-// All lines of a text file without their line ends; nullopt when it cannot be opened.
+// All lines of a text file without their line ends (and without a UTF-8 byte order mark); nullopt when it
+// cannot be opened.
 std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 // Writes each line followed by CR LF, replacing the file; false when it cannot be written.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
@@ -16,6 +17,8 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
 std::string fileNameOf(const std::string& path);
 // The part up to and including the last '/' or '\' (empty when there is none).
 std::string folderOf(const std::string& path);
+// A folder as the system names it: without a separator at its end, unless it is the root.
+std::string folderName(const std::string& folder);
 // `name` inside `folder`; a separator is added when the folder has none at its end.
 std::string joinPath(const std::string& folder, const std::string& name);
 // An absolute path stays as it is; a relative one is taken inside `currentFolder`.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -104,9 +105,19 @@ Outcome normalizeByFileNameCurrent(Workbench& wb) {
                 ". You must separate number of file from current by space (e.g. 15 35, where 35 is current)");
         if (*current == 0)
             return out.fail(zeroChargeMessage(s));
+        if (*current > std::numeric_limits<std::int32_t>::max())
+            return out.fail("The current " + std::to_string(*current) + " at the end of " + s.title +
+                            " is beyond the range of a current in pA");
         s.current = static_cast<std::int32_t>(*current);
-        for (double& c : s.counts)
-            c = static_cast<double>(truncToInt64(c) * 100 / *current);
+        constexpr std::int64_t LARGEST_EXACT = std::numeric_limits<std::int64_t>::max() / 100;
+        for (double& c : s.counts) {
+            const std::int64_t whole = truncToInt64(c);
+            // Beyond the range of exact products the count is far past the whole numbers a
+            // double holds exactly anyway.
+            c = whole >= -LARGEST_EXACT && whole <= LARGEST_EXACT
+                    ? static_cast<double>(whole * 100 / *current)
+                    : std::trunc(static_cast<double>(whole) * 100 / *current);
+        }
     }
     wb.main.currentIncluded = true;
     return out;
@@ -129,9 +140,13 @@ Outcome normalizeByCurrentFile(Workbench& wb) {
         const auto blank = line.find(' ', line.find(s.title) + s.title.size());
         const std::string text = blank == std::string::npos ? std::string() : line.substr(blank + 1);
         const auto current = parseWhole(text);
+        const std::string where = "current.txt:" + std::to_string(next + 1) + ": the current '" +
+                                  std::string(trimBlanks(text)) + "' of " + s.title;
         if (!current)
-            return out.fail("current.txt:" + std::to_string(next + 1) + ": the current '" +
-                            std::string(trimBlanks(text)) + "' of " + s.title + " is not a whole number");
+            return out.fail(where + " is not a whole number");
+        if (*current < std::numeric_limits<std::int32_t>::min() ||
+            *current > std::numeric_limits<std::int32_t>::max())
+            return out.fail(where + " is beyond the range of a current in pA");
         ++next;
         const std::int64_t charge = *current * s.liveTime;
         if (charge == 0)
@@ -367,11 +382,11 @@ static Outcome saveValues(const std::string& path, const TofDialog& dlg, const s
 }
 
 Outcome saveValuesToProgramDirectory(const Workbench& wb, const TofDialog& dlg) {
-    return saveValues(wb.tof.configPath, dlg, wb.currentFolder);
+    return saveValues(wb.tof.configPath, dlg, folderName(wb.currentFolder));
 }
 
 Outcome saveValuesToSpectraDirectory(const Workbench& wb, const TofDialog& dlg) {
-    return saveValues(resolvePath(wb.currentFolder, "Tofana.cfg"), dlg, wb.currentFolder);
+    return saveValues(resolvePath(wb.currentFolder, "Tofana.cfg"), dlg, folderName(wb.currentFolder));
 }
 
 std::string defaultConfigPath() {

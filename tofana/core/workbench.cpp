@@ -74,7 +74,7 @@ void ResetWorkbench(Workbench& wb) {
     c.listVisible = false;
     m.progressStep = 0;
     c.gauge = Gauge{};
-    c.caption = "Tofana - " + wb.currentFolder;
+    c.caption = "Tofana - " + folderName(wb.currentFolder);
     c.bottomAxisAutoMax = true;
     c.reopenVisible = true;
 }

@@ -584,7 +584,10 @@ void TForm1::imeofflight1Click() {
         showMarkers();
         chart_->redraw(false);
     });
-    connect(tofDialog_, &QObject::destroyed, this, [this] {
+    // The dialog closed above is deleted only later: it must not forget the new one.
+    connect(tofDialog_, &QObject::destroyed, this, [this, dialog = tofDialog_] {
+        if (tofDialog_ != dialog)
+            return;
         tofDialog_ = nullptr;
         peakMark_.reset();
         showMarkers();

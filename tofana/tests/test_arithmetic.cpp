@@ -112,7 +112,9 @@ TEST(Multiply, RowsAreMatchedInListOrderByTheLastThreeCharacters) {
     Workbench wb = loadedWorkbench(folder, 3, stepRaw);
     wb.options.userDecimal = userDecimalSeparator();
     const std::string half = std::string("2") + wb.options.userDecimal + "5";
-    writeText(folder.file("multiply.csv"), "000,2\r\n002," + half + "\r\n");
+    // Written by an editor that starts its files with a byte order mark.
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    writeText(folder.file("multiply.csv"), byteOrderMark + "000,2\r\n002," + half + "\r\n");
     ASSERT_FALSE(multiplyByFile(wb).failed);
     EXPECT_EQ(wb.main.spectra[0].counts[3], 8);
     EXPECT_EQ(wb.main.spectra[1].counts[3], 8);  // no row for s001
@@ -154,4 +156,35 @@ TEST(RealtimeCorrection, SpectrumWithLiveTimeZeroIsNamed) {
     ASSERT_TRUE(out.failed);
     EXPECT_NE(out.messages.back().find("SUB 0-1"), std::string::npos);
     EXPECT_EQ(wb.main.spectra[0].counts[0], 1); // changed before the SUB spectrum: stays changed
+}
+
+TEST(RealtimeCorrection, SpectrumWithRealTimeZeroIsRefusedBothWaysAndKeepsItsCounts) {
+    // Equal real times, different live times: their difference has real time 0.
+    ScratchFolder folder;
+    for (const auto& [name, live] : {std::pair{"a.chn", 2900}, std::pair{"b.chn", 2800}}) {
+        ChnContent c;
+        c.realTime = 3000;
+        c.liveTime = live;
+        for (int i = 0; i < 1024; ++i)
+            c.raw[static_cast<std::size_t>(i)] = 100 + i % 50 + (live == 2800 ? 30 : 0);
+        writeChn(folder.file(name), c);
+    }
+    Workbench wb = workbenchIn(folder.path());
+    openChosenFiles(wb, {folder.file("a.chn"), folder.file("b.chn")}, FileKind::Chn);
+    ASSERT_FALSE(subtractChecked(wb).failed);
+    setItemTick(wb, 1, false);
+    setItemTick(wb, 2, false);
+    ASSERT_FALSE(sumChecked(wb).failed); // SUM 1 of the first spectrum, after SUB 0-1 in the list
+    const auto loaded = wb.main.spectra[0].counts;
+    const auto sub = wb.main.spectra[2].counts;
+    const auto sum = wb.main.spectra[3].counts;
+    for (const bool ticked : {false, true}) {
+        const Outcome out = setRealtimeCorrection(wb, ticked);
+        ASSERT_TRUE(out.failed) << ticked;
+        EXPECT_NE(out.messages.back().find("SUB 0-1"), std::string::npos);
+    }
+    EXPECT_EQ(wb.main.spectra[2].counts, sub);
+    EXPECT_EQ(wb.main.spectra[3].counts, sum); // never removed, so never applied twice
+    for (std::size_t j = 0; j < loaded.size(); ++j)
+        EXPECT_NEAR(wb.main.spectra[0].counts[j], loaded[j], 1.0) << j;
 }

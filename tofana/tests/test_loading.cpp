@@ -86,7 +86,10 @@ TEST(ChnLoading, CommandLinePathsFollowTheChosenFilesAtEveryLoading) {
     ASSERT_EQ(wb.main.spectra.size(), 3u);
     EXPECT_EQ(wb.main.spectra[0].title, "a");
     EXPECT_EQ(wb.main.spectra[2].title, "c");
-    EXPECT_EQ(wb.controls.caption, "Tofana - " + folder.path() + "/");
+    // The caption names the current folder as the system does; the application title, the
+    // folder of the chosen files with its separator.
+    EXPECT_EQ(wb.controls.caption, "Tofana - " + folder.path());
+    EXPECT_EQ(wb.controls.applicationTitle, "Tofana - " + folder.path() + "/");
 }
 
 TEST(SpectrumColours, FollowTheListPosition) {
@@ -170,6 +173,8 @@ TEST(KvenLoading, MissingHeaderOrBadNumberIsReportedWithFileAndLine) {
               std::string::npos)
         << out.messages.back();
     EXPECT_EQ(wb.main.spectrumCount, 1);
+    // The spectrum read before the bad file keeps its energy axis.
+    EXPECT_EQ(wb.main.xAxis[3], 950);
 }
 
 TEST(ReopenAllInDir, KeepsTheFilterOfTheLastLoading) {

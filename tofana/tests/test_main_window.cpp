@@ -185,7 +185,10 @@ TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
     Workbench wb = loadedWorkbench(folder, 2, peakRaw);
     TForm1 window(std::move(wb));
     window.showStore();
+    // A second opening replaces the first dialog; the first one's late deletion keeps the new one.
     window.findChild<QAction*>("imeofflight1")->trigger();
+    window.findChild<QAction*>("imeofflight1")->trigger();
+    QApplication::processEvents();
     TForm3* dialog = window.tofDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->setMessageHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });

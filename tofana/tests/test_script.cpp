@@ -41,7 +41,8 @@ TEST(Script, ReplaysASessionFromLoadingToSavedTables) {
     ScratchFolder folder;
     writeSpectra(folder);
     Workbench wb = workbenchIn(folder.path());
-    const ScriptRun run = runScript(wb, "# a whole session\r\n"
+    // Saved by an editor that starts its files with a byte order mark.
+    const ScriptRun run = runScript(wb, "\xEF\xBB\xBF# a whole session\r\n"
                                         "open \"a 1.chn\" dead.chn b.chn\r\n"
                                         "\r\n"
                                         "   # indented comment\n"
@@ -94,6 +95,7 @@ TEST(Script, FirstErrorStopsWithFileAndLine) {
         {"open b.chn\nfrobnicate\nsum\n", "session.tof:2: unknown command 'frobnicate'\n"},
         {"sum\n", "session.tof:1: At least one spectrum must be marked!!\n"},
         {"open b.chn\nsubtract\n", "session.tof:2: \"Subtract\" is not available now\n"},
+        {"line-width 3\n", "session.tof:1: \"Line Width\" is not available now\n"}, // "Setting" hidden
         {"open b.chn\ntick 7\n",
          "session.tof:2: usage: tick ITEM (an item of the spectrum list, counted from 0)\n"},
         {"open \"b.chn\n", "session.tof:1: a double quote is not closed\n"},

@@ -205,6 +205,12 @@ TEST(TofCurrent, MissingOrMalformedFileStopsBeforeTheAxisIsConverted) {
     EXPECT_EQ(wb.main.spectra[0].counts[0], 35); // corrected before the bad line: stays corrected
     EXPECT_FALSE(wb.main.axisConverted);
     EXPECT_TRUE(wb.main.peakPickMode);
+    writeText(folder.file("current.txt"), "s000 10\ns001 3000000000\n");
+    out = applyAxis(wb, dlg);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(),
+              "current.txt:2: the current '3000000000' of s001 is beyond the range of a current in pA");
+    EXPECT_EQ(wb.main.spectra[1].current, 0);
 }
 
 TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
@@ -218,7 +224,7 @@ TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
     dlg.timeRangeIndex = 3;
     ASSERT_FALSE(saveValuesToProgramDirectory(wb, dlg).failed);
     EXPECT_EQ(readFile(wb.tof.configPath),
-              "1\r\n28\r\n140\r\n3000\r\n0\r\n1.23\r\n3\r\n" + wb.currentFolder + "\r\n");
+              "1\r\n28\r\n140\r\n3000\r\n0\r\n1.23\r\n3\r\n" + folder.path() + "\r\n");
     TofDialog reopened;
     EXPECT_TRUE(openTofDialog(wb, reopened).messages.empty());
     EXPECT_EQ(reopened.angle, "140");
@@ -270,4 +276,13 @@ TEST(TofCurrent, AlternativeConfigurationTakesTheCurrentFromTheFileName) {
     EXPECT_EQ(out.messages.back(),
               "Bad filename: 16. You must separate number of file from current by space (e.g. 15 35, "
               "where 35 is current)");
+
+    writeChn(folder.file("17 3000000000.chn"), c);
+    openChosenFiles(wb, {folder.file("17 3000000000.chn")}, FileKind::Chn);
+    TofDialog huge = calculatedDialog(wb);
+    pickPeak(wb, huge, "563");
+    huge.includeCurrent = true;
+    EXPECT_EQ(applyAxis(wb, huge).messages.back(),
+              "The current 3000000000 at the end of 17 3000000000 is beyond the range of a current in pA");
+    EXPECT_EQ(wb.main.spectra[0].current, 0);
 }
