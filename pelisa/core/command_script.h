@@ -1,5 +1,5 @@
 // The command-script language: one command per line, mirroring the window's controls.
-// See pelisa/README.md for the commands and a worked example.
+// The README lists the commands and gives a worked example.
 #pragma once
 
 #include "xps_session.h"
