@@ -6,10 +6,21 @@
 #include "run_state.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace kven3n::test {
+
+// The whole content of a file, byte for byte.
+inline std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 inline std::string source_dir() {
     return KVEN3N_SOURCE_DIR;
