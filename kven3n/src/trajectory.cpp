@@ -55,6 +55,18 @@ void tally_transmitted(RunState& s, float E, float COSX, std::int32_t IC, float 
 HistoryEnd run_history(RunState& s) {
     Main& m = s.main;
     Random2& rnd = s.random2;
+    // The generator state IR and the repeat flag IREP1 are kept in locals during the history and
+    // written back when it ends: in the run state they would be reloaded after every store into
+    // the shuffle table, which the compiler cannot tell apart from them.
+    std::int32_t IR = m.IR;
+    std::int32_t IREP1 = m.IREP1;
+    const float RINI1 = m.RINI1;
+    const float RINI2 = m.RINI2;
+    const auto end = [&](HistoryEnd how) {
+        m.IR = IR;
+        m.IREP1 = IREP1;
+        return how;
+    };
     const HotTables& hot = s.hot;
     const float EF = m.EF;
     const float THETA2 = m.THETA2;
@@ -73,12 +85,12 @@ HistoryEnd run_history(RunState& s) {
     for (;;) { // step
         if (E < EF) {
             tally_stopped(s, X, IC, DR2);
-            return HistoryEnd::Stopped;
+            return end(HistoryEnd::Stopped);
         }
         for (int k = 1; k <= 6; ++k) {
-            R[k] = RN(m.IR, rnd);
-            if (repeat_watch(R[k], m)) {
-                return HistoryEnd::Repeat;
+            R[k] = RN(IR, rnd);
+            if (repeat_watch(R[k], RINI1, RINI2, IREP1)) {
+                return end(HistoryEnd::Repeat);
             }
         }
         const float A = m.A(LL);
@@ -126,7 +138,7 @@ HistoryEnd run_history(RunState& s) {
                     DE2 = DE2 + DZLS * g.QE;
                     DR2 = DR2 + DZLS * g.RS;
                     tally_stopped(s, X, IC, DR2);
-                    return HistoryEnd::Stopped;
+                    return end(HistoryEnd::Stopped);
                 }
                 E = EL;
                 X = front ? face - 0.1f : face + 0.1f;
@@ -140,13 +152,13 @@ HistoryEnd run_history(RunState& s) {
                 if (front) {
                     if (X < 0.0f) {
                         tally_backscattered(s, E, dir.COSX, IC, DE2);
-                        return HistoryEnd::Backscattered;
+                        return end(HistoryEnd::Backscattered);
                     }
                     LL = LL - 1;
                 } else {
                     if (X >= XXL1) {
                         tally_transmitted(s, E, dir.COSX, IC, DE2);
-                        return HistoryEnd::Transmitted;
+                        return end(HistoryEnd::Transmitted);
                     }
                     LL = LL + 1;
                 }
@@ -163,7 +175,7 @@ HistoryEnd run_history(RunState& s) {
                 DE2 = DE2 + DZLS * g.QE;
                 DR2 = DR2 + DZLS * g.RS;
                 tally_stopped(s, X, IC, DR2);
-                return HistoryEnd::Stopped;
+                return end(HistoryEnd::Stopped);
             }
             E = EL;
             X = XL;
@@ -191,7 +203,7 @@ HistoryEnd run_history(RunState& s) {
             if (E < EF) {
                 E = fmax2(EF, 0.0f);
                 tally_stopped(s, X, IC, DR2);
-                return HistoryEnd::Stopped;
+                return end(HistoryEnd::Stopped);
             }
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
@@ -199,6 +211,7 @@ HistoryEnd run_history(RunState& s) {
             if (std::isnan(E) || std::isnan(dir.COSX)) {
                 // An invalid operation in the collision is fatal to the run; stop before a NaN
                 // reaches an array index.
+                end(HistoryEnd::Stopped); // the generator state is written back all the same
                 throw ArithmeticFault("arithmetic fault: invalid operation in a nuclear collision "
                                       "(reduced energy " +
                                       std::to_string(EPSI) + ", reduced impact parameter " +
