@@ -186,11 +186,13 @@ HistoryEnd run_history(RunState& s) {
                 continue; // next sub-step
             }
 
-            // End of the free flight: multiple scattering, then one nuclear collision.
+            // End of the free flight: multiple scattering, then one nuclear collision. The
+            // collision does not depend on the direction, so the multiple-scattering deflection
+            // is applied after its energy loss (and not at all when the particle stops there):
+            // the long division chain of the collision then overlaps with the sine and cosine.
             if (DPSI2 < 0.0f) {
                 DPSI2 = 0.0f;
             }
-            rule_m();
             IC = IC + 1;
 
             const float P = std::sqrt(R[1]) * PMAX;
@@ -205,6 +207,7 @@ HistoryEnd run_history(RunState& s) {
                 tally_stopped(s, X, IC, DR2);
                 return end(HistoryEnd::Stopped);
             }
+            rule_m();
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
             dir = rotate(dir, PSI, PHI);
