@@ -82,6 +82,21 @@ HistoryEnd run_history(RunState& s) {
     float DR2 = 0.0f;
     float R[7];
 
+    // The largest impact parameter PMAX and the mean free path L0 of a flight depend on the
+    // energy and the layer alone. They are computed as soon as both are known at the end of the
+    // previous step, so that their power and divisions overlap with the deflections still being
+    // applied there.
+    float PMAX = 0.0f;
+    float L0 = 0.0f;
+    const auto flight_constants = [&]() {
+        const float A = m.A(LL);
+        const float EPS = m.F(LL) * E;
+        const float EEG = EPS * THETA2;
+        PMAX = pmax_from(hot.PMAXC(LL), A, EEG);
+        L0 = 1.0f / (PI * (PMAX * PMAX) * m.ARHO(LL));
+    };
+    flight_constants();
+
     for (;;) { // step
         if (E < EF) {
             tally_stopped(s, X, IC, DR2);
@@ -93,11 +108,6 @@ HistoryEnd run_history(RunState& s) {
                 return end(HistoryEnd::Repeat);
             }
         }
-        const float A = m.A(LL);
-        const float EPS = m.F(LL) * E;
-        const float EEG = EPS * THETA2;
-        const float PMAX = pmax_from(hot.PMAXC(LL), A, EEG);
-        const float L0 = 1.0f / (PI * (PMAX * PMAX) * m.ARHO(LL));
         const float LS = -L0 * std::log(R[2]);
         float DPSI2 = 0.0f;
         float ZLS = 0.0f;
@@ -162,6 +172,7 @@ HistoryEnd run_history(RunState& s) {
                     }
                     LL = LL + 1;
                 }
+                flight_constants();
                 break; // next step
             }
 
@@ -207,6 +218,7 @@ HistoryEnd run_history(RunState& s) {
                 tally_stopped(s, X, IC, DR2);
                 return end(HistoryEnd::Stopped);
             }
+            flight_constants();
             rule_m();
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
