@@ -218,8 +218,8 @@ HistoryEnd run_history(RunState& s) {
                 tally_stopped(s, X, IC, DR2);
                 return end(HistoryEnd::Stopped);
             }
-            flight_constants();
             rule_m();
+            flight_constants();
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
             dir = rotate(dir, PSI, PHI);
