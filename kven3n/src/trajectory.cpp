@@ -123,6 +123,8 @@ HistoryEnd run_history(RunState& s) {
             dir = rotate(dir, PSI, PHI);
         };
 
+        const float XFRONT = m.XX(LL); // the faces of the current layer
+        const float XREAR = m.XX(LL + 1);
         for (;;) {                                  // sub-step
             const int IE = grid_index_fast(E, hot); // = grid_index(E, E0KEV)
             const GridPoint& g = hot.grid(LL, IE);
@@ -134,10 +136,10 @@ HistoryEnd run_history(RunState& s) {
                 ZLS = LS;
             }
             const float XL = X + DZLS * dir.COSX;
-            const bool front = XL < m.XX(LL);
-            if (front || XL > m.XX(LL + 1)) {
+            const bool front = XL < XFRONT;
+            if (front || XL > XREAR) {
                 // Crossing the front face (front) or the rear face of the current layer.
-                const float face = front ? m.XX(LL) : m.XX(LL + 1);
+                const float face = front ? XFRONT : XREAR;
                 DZLS = (face - X) / dir.COSX;
                 float EL = E - DZLS * SEE;
                 if (EL < EF) { // rule S: stop on the way
