@@ -47,12 +47,15 @@ inline float RN(std::int32_t& IR, Random2& r) {
 
 // The repeat watch: after RNINIT the first two numbers RINI1, RINI2 are kept; a later number
 // equal to RINI2 right after one equal to RINI1 means the sequence repeats. Returns true then.
-inline bool repeat_watch(float R, Main& m) {
-    if (m.IREP1 != 0 && R == m.RINI2) {
+inline bool repeat_watch(float R, float RINI1, float RINI2, std::int32_t& IREP1) {
+    if (IREP1 != 0 && R == RINI2) {
         return true;
     }
-    m.IREP1 = (R == m.RINI1) ? 1 : 0;
+    IREP1 = (R == RINI1) ? 1 : 0;
     return false;
+}
+inline bool repeat_watch(float R, Main& m) {
+    return repeat_watch(R, m.RINI1, m.RINI2, m.IREP1);
 }
 
 // ---------------------------------------------------------------- nuclear scattering
@@ -63,6 +66,13 @@ struct Deflection {
 // Magic-formula approximation of the classical scattering integral for the universal potential,
 // reduced energy EPS > 0, reduced impact parameter B > 0.
 inline Deflection MAGIC(float EPS, float B) {
+    // AA and FF depend on EPS and B alone. They are evaluated first, exactly as written, so that
+    // their square roots, divisions and power overlap with the Newton iteration for the distance
+    // of closest approach R instead of waiting for it.
+    const float SQE = std::sqrt(EPS);
+    const float CC = (0.011615f + SQE) / (0.0071222f + SQE);
+    const float AA = 2.0f * EPS * (1.0f + 0.99229f / SQE) * std::pow(B, CC);
+    const float FF = (std::sqrt(AA * AA + 1.0f) - AA) * (9.3066f + EPS) / (14.813f + EPS);
     float R = B;
     float RR = -2.7f * std::log(EPS * B);
     if (RR >= B) {
@@ -89,10 +99,6 @@ inline Deflection MAGIC(float EPS, float B) {
         }
     }
     const float ROC = -2.0f * (EPS - V) / V1;
-    const float SQE = std::sqrt(EPS);
-    const float CC = (0.011615f + SQE) / (0.0071222f + SQE);
-    const float AA = 2.0f * EPS * (1.0f + 0.99229f / SQE) * std::pow(B, CC);
-    const float FF = (std::sqrt(AA * AA + 1.0f) - AA) * (9.3066f + EPS) / (14.813f + EPS);
     const float DELTA = (R - B) * AA * FF / (FF + 1.0f);
     const float CO = (B + DELTA + ROC) / (R + ROC);
     Deflection d;

@@ -55,6 +55,18 @@ void tally_transmitted(RunState& s, float E, float COSX, std::int32_t IC, float 
 HistoryEnd run_history(RunState& s) {
     Main& m = s.main;
     Random2& rnd = s.random2;
+    // The generator state IR and the repeat flag IREP1 are kept in locals during the history and
+    // written back when it ends: in the run state they would be reloaded after every store into
+    // the shuffle table, which the compiler cannot tell apart from them.
+    std::int32_t IR = m.IR;
+    std::int32_t IREP1 = m.IREP1;
+    const float RINI1 = m.RINI1;
+    const float RINI2 = m.RINI2;
+    const auto end = [&](HistoryEnd how) {
+        m.IR = IR;
+        m.IREP1 = IREP1;
+        return how;
+    };
     const HotTables& hot = s.hot;
     const float EF = m.EF;
     const float THETA2 = m.THETA2;
@@ -70,22 +82,32 @@ HistoryEnd run_history(RunState& s) {
     float DR2 = 0.0f;
     float R[7];
 
-    for (;;) { // step
-        if (E < EF) {
-            tally_stopped(s, X, IC, DR2);
-            return HistoryEnd::Stopped;
-        }
-        for (int k = 1; k <= 6; ++k) {
-            R[k] = RN(m.IR, rnd);
-            if (repeat_watch(R[k], m)) {
-                return HistoryEnd::Repeat;
-            }
-        }
+    // The largest impact parameter PMAX and the mean free path L0 of a flight depend on the
+    // energy and the layer alone. They are computed as soon as both are known at the end of the
+    // previous step, so that their power and divisions overlap with the deflections still being
+    // applied there.
+    float PMAX = 0.0f;
+    float L0 = 0.0f;
+    const auto flight_constants = [&]() {
         const float A = m.A(LL);
         const float EPS = m.F(LL) * E;
         const float EEG = EPS * THETA2;
-        const float PMAX = pmax_from(hot.PMAXC(LL), A, EEG);
-        const float L0 = 1.0f / (PI * (PMAX * PMAX) * m.ARHO(LL));
+        PMAX = pmax_from(hot.PMAXC(LL), A, EEG);
+        L0 = 1.0f / (PI * (PMAX * PMAX) * m.ARHO(LL));
+    };
+    flight_constants();
+
+    for (;;) { // step
+        if (E < EF) {
+            tally_stopped(s, X, IC, DR2);
+            return end(HistoryEnd::Stopped);
+        }
+        for (int k = 1; k <= 6; ++k) {
+            R[k] = RN(IR, rnd);
+            if (repeat_watch(R[k], RINI1, RINI2, IREP1)) {
+                return end(HistoryEnd::Repeat);
+            }
+        }
         const float LS = -L0 * std::log(R[2]);
         float DPSI2 = 0.0f;
         float ZLS = 0.0f;
@@ -101,6 +123,8 @@ HistoryEnd run_history(RunState& s) {
             dir = rotate(dir, PSI, PHI);
         };
 
+        const float XFRONT = m.XX(LL); // the faces of the current layer
+        const float XREAR = m.XX(LL + 1);
         for (;;) {                                  // sub-step
             const int IE = grid_index_fast(E, hot); // = grid_index(E, E0KEV)
             const GridPoint& g = hot.grid(LL, IE);
@@ -112,10 +136,10 @@ HistoryEnd run_history(RunState& s) {
                 ZLS = LS;
             }
             const float XL = X + DZLS * dir.COSX;
-            const bool front = XL < m.XX(LL);
-            if (front || XL > m.XX(LL + 1)) {
+            const bool front = XL < XFRONT;
+            if (front || XL > XREAR) {
                 // Crossing the front face (front) or the rear face of the current layer.
-                const float face = front ? m.XX(LL) : m.XX(LL + 1);
+                const float face = front ? XFRONT : XREAR;
                 DZLS = (face - X) / dir.COSX;
                 float EL = E - DZLS * SEE;
                 if (EL < EF) { // rule S: stop on the way
@@ -126,7 +150,7 @@ HistoryEnd run_history(RunState& s) {
                     DE2 = DE2 + DZLS * g.QE;
                     DR2 = DR2 + DZLS * g.RS;
                     tally_stopped(s, X, IC, DR2);
-                    return HistoryEnd::Stopped;
+                    return end(HistoryEnd::Stopped);
                 }
                 E = EL;
                 X = front ? face - 0.1f : face + 0.1f;
@@ -140,16 +164,17 @@ HistoryEnd run_history(RunState& s) {
                 if (front) {
                     if (X < 0.0f) {
                         tally_backscattered(s, E, dir.COSX, IC, DE2);
-                        return HistoryEnd::Backscattered;
+                        return end(HistoryEnd::Backscattered);
                     }
                     LL = LL - 1;
                 } else {
                     if (X >= XXL1) {
                         tally_transmitted(s, E, dir.COSX, IC, DE2);
-                        return HistoryEnd::Transmitted;
+                        return end(HistoryEnd::Transmitted);
                     }
                     LL = LL + 1;
                 }
+                flight_constants();
                 break; // next step
             }
 
@@ -163,7 +188,7 @@ HistoryEnd run_history(RunState& s) {
                 DE2 = DE2 + DZLS * g.QE;
                 DR2 = DR2 + DZLS * g.RS;
                 tally_stopped(s, X, IC, DR2);
-                return HistoryEnd::Stopped;
+                return end(HistoryEnd::Stopped);
             }
             E = EL;
             X = XL;
@@ -174,11 +199,13 @@ HistoryEnd run_history(RunState& s) {
                 continue; // next sub-step
             }
 
-            // End of the free flight: multiple scattering, then one nuclear collision.
+            // End of the free flight: multiple scattering, then one nuclear collision. The
+            // collision does not depend on the direction, so the multiple-scattering deflection
+            // is applied after its energy loss (and not at all when the particle stops there):
+            // the long division chain of the collision then overlaps with the sine and cosine.
             if (DPSI2 < 0.0f) {
                 DPSI2 = 0.0f;
             }
-            rule_m();
             IC = IC + 1;
 
             const float P = std::sqrt(R[1]) * PMAX;
@@ -191,14 +218,17 @@ HistoryEnd run_history(RunState& s) {
             if (E < EF) {
                 E = fmax2(EF, 0.0f);
                 tally_stopped(s, X, IC, DR2);
-                return HistoryEnd::Stopped;
+                return end(HistoryEnd::Stopped);
             }
+            rule_m();
+            flight_constants();
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
             dir = rotate(dir, PSI, PHI);
             if (std::isnan(E) || std::isnan(dir.COSX)) {
                 // An invalid operation in the collision is fatal to the run; stop before a NaN
                 // reaches an array index.
+                end(HistoryEnd::Stopped); // the generator state is written back all the same
                 throw ArithmeticFault("arithmetic fault: invalid operation in a nuclear collision "
                                       "(reduced energy " +
                                       std::to_string(EPSI) + ", reduced impact parameter " +

@@ -1,5 +1,6 @@
 // The class rules of the tallies made at the end of a history, and the random-number budget of
-// a history (six numbers per step). Expected classes are hand-computed from the rules.
+// a history (six numbers per step) with the repeat watch carried between histories. Expected
+// classes are hand-computed from the rules.
 #include "test_support.h"
 #include "trajectory.h"
 
@@ -121,6 +122,32 @@ TEST(History, DrawsSixNumbersPerStep) {
         EXPECT_GT(draws, 0);
         EXPECT_EQ(draws % 6, 0) << "history " << h;
     }
+}
+
+TEST(History, RepeatWatchCarriesOverFromOneHistoryToTheNext) {
+    auto s = test::built_state("2 0 2 0 10 0 0 0 0.05\n0.5 2 0 90\n1000 0 1\n28 0 1\n0 0 0\n0 0 0\n");
+    // The last number of a history, found by replaying the generator up to its final state.
+    auto probe = std::make_unique<RunState>(*s);
+    ASSERT_NE(run_history(*probe), HistoryEnd::Repeat);
+    auto replay = std::make_unique<RunState>(*s);
+    float last = -1.0f;
+    for (int draws = 0; replay->main.IR != probe->main.IR && draws < 1000000; ++draws) {
+        last = RN(replay->main.IR, replay->random2);
+    }
+    ASSERT_EQ(replay->main.IR, probe->main.IR);
+
+    // A history ending on a number equal to RINI1 leaves the flag set in the run state...
+    s->main.RINI1 = last;
+    ASSERT_NE(run_history(*s), HistoryEnd::Repeat);
+    EXPECT_EQ(s->main.IREP1, 1);
+    EXPECT_EQ(s->main.IR, probe->main.IR);
+
+    // ...and the next history ends at its first number when that equals RINI2, having drawn it.
+    auto peek = std::make_unique<RunState>(*s);
+    s->main.RINI2 = RN(peek->main.IR, peek->random2);
+    EXPECT_EQ(run_history(*s), HistoryEnd::Repeat);
+    EXPECT_EQ(s->main.IR, peek->main.IR);
+    EXPECT_EQ(s->main.IB + s->main.IS + s->main.IT, 1); // the repeat is not tallied
 }
 
 TEST(History, ExitedParticlesAreCountedOnce) {
