@@ -97,6 +97,19 @@ HistoryEnd run_history(RunState& s) {
     };
     flight_constants();
 
+    // Rule S: the energy runs out on the way to the end of the sub-step. The particle stops where
+    // the trial energy EL (at least 0) is reached, with the stopping SEE of the sub-step.
+    const auto stop_on_the_way = [&](float EL, float SEE, const GridPoint& g) {
+        EL = fmax2(EL, 0.0f);
+        const float DZLS = (E - EL) / SEE;
+        X = X + DZLS * dir.COSX;
+        E = EL;
+        DE2 = DE2 + DZLS * g.QE;
+        DR2 = DR2 + DZLS * g.RS;
+        tally_stopped(s, X, IC, DR2);
+        return end(HistoryEnd::Stopped);
+    };
+
     for (;;) { // step
         if (E < EF) {
             tally_stopped(s, X, IC, DR2);
@@ -142,15 +155,8 @@ HistoryEnd run_history(RunState& s) {
                 const float face = front ? XFRONT : XREAR;
                 DZLS = (face - X) / dir.COSX;
                 float EL = E - DZLS * SEE;
-                if (EL < EF) { // rule S: stop on the way
-                    EL = fmax2(EL, 0.0f);
-                    DZLS = (E - EL) / SEE;
-                    X = X + DZLS * dir.COSX;
-                    E = EL;
-                    DE2 = DE2 + DZLS * g.QE;
-                    DR2 = DR2 + DZLS * g.RS;
-                    tally_stopped(s, X, IC, DR2);
-                    return end(HistoryEnd::Stopped);
+                if (EL < EF) {
+                    return stop_on_the_way(EL, SEE, g);
                 }
                 E = EL;
                 X = front ? face - 0.1f : face + 0.1f;
@@ -180,15 +186,8 @@ HistoryEnd run_history(RunState& s) {
 
             // Inside the layer.
             const float EL = E - DZLS * SEE;
-            if (EL < EF) { // rule S
-                const float ELS = fmax2(EL, 0.0f);
-                DZLS = (E - ELS) / SEE;
-                X = X + DZLS * dir.COSX;
-                E = ELS;
-                DE2 = DE2 + DZLS * g.QE;
-                DR2 = DR2 + DZLS * g.RS;
-                tally_stopped(s, X, IC, DR2);
-                return end(HistoryEnd::Stopped);
+            if (EL < EF) {
+                return stop_on_the_way(EL, SEE, g);
             }
             E = EL;
             X = XL;
