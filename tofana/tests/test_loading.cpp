@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace tofana;
 using namespace tofana::testing;
 
@@ -107,6 +109,24 @@ TEST(SpectrumTitles, CutAtTheLastSeparatorAndDropTheExtension) {
     EXPECT_EQ(TitleFromFileName("/data/run/sample 12.chn"), "sample 12");
     EXPECT_EQ(TitleFromFileName("abc.chn"), "abc");
     EXPECT_EQ(TitleFromFileName("x.c"), "");
+}
+
+TEST(KvenLoading, ReadsTheResultsFileOfTheSimulator) {
+    // 2 keV helium with the spectrum window 0.5 to 2 keV: 100 rows 15 eV apart.
+    const std::string results = SIMULATOR_RESULTS;
+    if (!std::filesystem::exists(results)) {
+        GTEST_SKIP() << "no simulator results file in this tree";
+    }
+    ASSERT_EQ(CountKvenRows(results), 100);
+    ScratchFolder folder;
+    Workbench wb = workbenchIn(folder.path());
+    const Outcome out = openChosenFiles(wb, {results}, FileKind::Kven);
+    ASSERT_FALSE(out.failed) << out.messages.back();
+    EXPECT_EQ(wb.main.channelCount, 100);
+    EXPECT_EQ(wb.main.kvenEnergies.front(), 500);
+    EXPECT_EQ(wb.main.kvenEnergies[1], 515);
+    EXPECT_EQ(wb.main.kvenEnergies.back(), 1985);
+    EXPECT_EQ(wb.main.spectra[0].counts[16], 1); // the row "      0.740         1"
 }
 
 TEST(KvenLoading, ReadsRowsAndExactEnergiesWithEitherLineEnd) {
