@@ -3,6 +3,7 @@
 #include "numbers.h"
 #include "text_io.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -26,9 +27,26 @@ std::optional<std::int32_t> toInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-void scale(Tspektrum& s, double factor) {
-    for (double& c : s.counts)
-        c = roundHalfEven(c * factor);
+// Replaces every count c of `s` by change(c), rounded. When a count would leave the range of a
+// double, `s` is left as it was and false is returned: a spectrum never holds inf or NaN.
+template <typename Change> bool changeCounts(Tspektrum& s, Change change) {
+    std::vector<double> counts(s.counts.size());
+    for (std::size_t j = 0; j < counts.size(); ++j) {
+        counts[j] = roundHalfEven(change(s.counts[j]));
+        if (!std::isfinite(counts[j]))
+            return false;
+    }
+    s.counts = std::move(counts);
+    return true;
+}
+
+bool scale(Tspektrum& s, double factor) {
+    return changeCounts(s, [factor](double c) { return c * factor; });
+}
+
+std::string tooLarge(const Tspektrum& s) {
+    return "the counts of spectrum " + s.seriesTitle +
+           " would grow beyond the range of a number; the spectrum is left unchanged.";
 }
 
 // Reference channel of "Normalize": the picked channel, or on a converted axis the channel of
@@ -123,7 +141,8 @@ Outcome normalizeChecked(Workbench& wb) {
                                 ": there is no height to normalize to.");
             return out.fail("Division by zero!!");
         }
-        scale(s, m / c);
+        if (!scale(s, m / c))
+            return out.fail("Normalize: " + tooLarge(s));
     }
     return out;
 }
@@ -148,7 +167,9 @@ Outcome multiplyByFile(Workbench& wb) {
         if (!factor)
             return out.fail("multiply.csv:" + std::to_string(row + 1) + ": the factor '" + factorText +
                             "' is not a number");
-        scale(s, *factor);
+        if (!scale(s, *factor))
+            return out.fail("multiply.csv:" + std::to_string(row + 1) + ": with the factor '" + factorText +
+                            "' " + tooLarge(s));
         ++row;
     }
     return out;
@@ -167,8 +188,8 @@ Outcome setRealtimeCorrection(Workbench& wb, bool ticked) {
                             " time of 0: its live-time correction cannot be " +
                             (ticked ? "applied." : "removed."));
         const double r = static_cast<double>(s.realTime) / s.liveTime;
-        for (double& c : s.counts)
-            c = ticked ? roundHalfEven(r * c) : roundHalfEven(c / r);
+        if (!changeCounts(s, [r, ticked](double c) { return ticked ? r * c : c / r; }))
+            return out.fail("Realtime Correction: " + tooLarge(s));
     }
     return out;
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace tofana;
 using namespace tofana::testing;
 
@@ -128,6 +131,67 @@ TEST(Multiply, RowsAreMatchedInListOrderByTheLastThreeCharacters) {
     EXPECT_EQ(wb.main.spectra[0].counts[3], 16); // multiplied before the bad row
     std::remove(folder.file("multiply.csv").c_str());
     EXPECT_EQ(multiplyByFile(wb).messages.back(), "File multiply.csv was not found!!");
+}
+
+TEST(Arithmetic, CountsBeyondTheRangeOfANumberAreRefusedAndTheSpectrumKept) {
+    // After `prepare`, `step` would make counts that are not finite: it must fail naming the
+    // spectrum and leave that spectrum exactly as it was. Spectrum s001 holds 1 in channel 5 and
+    // 10^9 elsewhere, s000 holds 1 everywhere.
+    struct Case {
+        const char* name;
+        std::function<void(Workbench&, const ScratchFolder&)> prepare;
+        std::function<Outcome(Workbench&)> step;
+        std::size_t spectrum;
+        std::string message;
+    };
+    auto raiseFirst = [](Workbench& wb, const ScratchFolder& folder) {
+        writeText(folder.file("multiply.csv"), "000,1e300\n");
+        ASSERT_FALSE(multiplyByFile(wb).failed);
+    };
+    const std::vector<Case> cases{
+        {"a factor of multiply.csv",
+         [](Workbench& wb, const ScratchFolder& folder) {
+             writeText(folder.file("multiply.csv"), "001,1e300\n");
+         },
+         multiplyByFile, 1,
+         "multiply.csv:1: with the factor '1e300' the counts of spectrum s001 would grow beyond the range "
+         "of a number; the spectrum is left unchanged."},
+        {"normalising to the height of a raised spectrum",
+         [raiseFirst](Workbench& wb, const ScratchFolder& folder) {
+             raiseFirst(wb, folder);
+             pickOnce(wb, 5);
+         },
+         normalizeChecked, 1,
+         "Normalize: the counts of spectrum s001 would grow beyond the range of a number; the spectrum is "
+         "left unchanged."},
+        {"the live-time correction applied again to a raised spectrum",
+         [raiseFirst](Workbench& wb, const ScratchFolder& folder) {
+             // s000 recorded with a live time of one tick in a real time of 2 × 10^9 ticks.
+             ChnContent record;
+             record.realTime = 2000000000;
+             record.liveTime = 1;
+             record.raw.assign(1024, 1);
+             writeChn(folder.file("s000.chn"), record);
+             ASSERT_FALSE(loadDialogPaths(wb).failed);
+             ASSERT_FALSE(setRealtimeCorrection(wb, false).failed);
+             raiseFirst(wb, folder);
+         },
+         [](Workbench& wb) { return setRealtimeCorrection(wb, true); }, 0,
+         "Realtime Correction: the counts of spectrum s000 would grow beyond the range of a number; the "
+         "spectrum is left unchanged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        Workbench wb = loadedWorkbench(
+            folder, 2, [](int s, int channel) { return s == 1 && channel != 5 ? 1000000000 : 1; });
+        c.prepare(wb, folder);
+        const std::vector<double> before = wb.main.spectra[c.spectrum].counts;
+        const Outcome out = c.step(wb);
+        ASSERT_TRUE(out.failed);
+        EXPECT_EQ(out.messages.back(), c.message);
+        EXPECT_EQ(wb.main.spectra[c.spectrum].counts, before);
+    }
 }
 
 TEST(RealtimeCorrection, RemovingAndApplyingReturnsTheLoadedCounts) {
