@@ -27,26 +27,8 @@ std::optional<std::int32_t> toInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-// Replaces every count c of `s` by change(c), rounded. When a count would leave the range of a
-// double, `s` is left as it was and false is returned: a spectrum never holds inf or NaN.
-template <typename Change> bool changeCounts(Tspektrum& s, Change change) {
-    std::vector<double> counts(s.counts.size());
-    for (std::size_t j = 0; j < counts.size(); ++j) {
-        counts[j] = roundHalfEven(change(s.counts[j]));
-        if (!std::isfinite(counts[j]))
-            return false;
-    }
-    s.counts = std::move(counts);
-    return true;
-}
-
 bool scale(Tspektrum& s, double factor) {
-    return changeCounts(s, [factor](double c) { return c * factor; });
-}
-
-std::string tooLarge(const Tspektrum& s) {
-    return "the counts of spectrum " + s.seriesTitle +
-           " would grow beyond the range of a number; the spectrum is left unchanged.";
+    return changeCounts(s, [factor](std::size_t, double c) { return roundHalfEven(c * factor); });
 }
 
 // Reference channel of "Normalize": the picked channel, or on a converted axis the channel of
@@ -82,6 +64,10 @@ Outcome sumChecked(Workbench& wb) {
     const auto liveTime = toInt32(live), realTime = toInt32(real);
     if (!liveTime || !realTime)
         return out.fail("The summed live or real time exceeds the range of the time fields.");
+    for (std::size_t j = 0; j < sum.counts.size(); ++j)
+        if (!std::isfinite(sum.counts[j]))
+            return out.fail("The sum of the marked spectra exceeds the range of a number in channel " +
+                            std::to_string(j) + "; no SUM spectrum is made.");
     sum.liveTime = *liveTime;
     sum.realTime = *realTime;
     ++wb.unit.sumCounter;
@@ -107,6 +93,10 @@ Outcome subtractChecked(Workbench& wb) {
     const auto realTime = toInt32(std::int64_t{sb.realTime} - sa.realTime);
     if (!liveTime || !realTime)
         return out.fail("The difference of the live or real times exceeds the range of the time fields.");
+    for (std::size_t j = 0; j < diff.counts.size(); ++j)
+        if (!std::isfinite(diff.counts[j]))
+            return out.fail("The difference of the marked spectra exceeds the range of a number in channel " +
+                            std::to_string(j) + "; no SUB spectrum is made.");
     diff.liveTime = *liveTime;
     diff.realTime = *realTime;
     diff.colour = SCROLLBAR_COLOUR;
@@ -142,7 +132,7 @@ Outcome normalizeChecked(Workbench& wb) {
             return out.fail("Division by zero!!");
         }
         if (!scale(s, m / c))
-            return out.fail("Normalize: " + tooLarge(s));
+            return out.fail("Normalize: " + countsTooLarge(s));
     }
     return out;
 }
@@ -169,7 +159,7 @@ Outcome multiplyByFile(Workbench& wb) {
                             "' is not a number");
         if (!scale(s, *factor))
             return out.fail("multiply.csv:" + std::to_string(row + 1) + ": with the factor '" + factorText +
-                            "' " + tooLarge(s));
+                            "' " + countsTooLarge(s));
         ++row;
     }
     return out;
@@ -188,8 +178,9 @@ Outcome setRealtimeCorrection(Workbench& wb, bool ticked) {
                             " time of 0: its live-time correction cannot be " +
                             (ticked ? "applied." : "removed."));
         const double r = static_cast<double>(s.realTime) / s.liveTime;
-        if (!changeCounts(s, [r, ticked](double c) { return ticked ? r * c : c / r; }))
-            return out.fail("Realtime Correction: " + tooLarge(s));
+        if (!changeCounts(
+                s, [r, ticked](std::size_t, double c) { return roundHalfEven(ticked ? r * c : c / r); }))
+            return out.fail("Realtime Correction: " + countsTooLarge(s));
     }
     return out;
 }

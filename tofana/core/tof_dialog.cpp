@@ -151,9 +151,11 @@ Outcome normalizeByCurrentFile(Workbench& wb) {
         const std::int64_t charge = *current * s.liveTime;
         if (charge == 0)
             return out.fail(zeroChargeMessage(s));
+        if (!changeCounts(s, [charge](std::size_t, double c) {
+                return roundHalfEven(c * 1000 / (static_cast<double>(charge) * 0.02));
+            }))
+            return out.fail("Include current: " + countsTooLarge(s));
         s.current = static_cast<std::int32_t>(*current);
-        for (double& c : s.counts)
-            c = roundHalfEven(c * 1000 / (static_cast<double>(charge) * 0.02));
     }
     wb.controls.leftAxisTitle = "Counts/nC";
     wb.main.currentIncluded = true;
@@ -188,13 +190,26 @@ Outcome convertToEnergy(Workbench& wb, const TofDialog& dlg) {
     } catch (const FpError& e) {
         return out.fail(faultMessage(e));
     }
-    for (Tspektrum& s : m.spectra) {
-        std::vector<double> c(s.counts.rbegin(), s.counts.rend());
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            const double v = 100 * t[i] * c[i] / energy[i];
-            s.counts[i] = static_cast<double>(truncToInt64(dlg.detectorCorrection ? v / divisor[i] : v));
+    // Every spectrum is converted before any is changed: a count beyond the whole numbers that
+    // the table can hold stops the conversion with every spectrum as it was.
+    constexpr double WHOLE_LIMIT = 9223372036854775808.0; // 2^63
+    std::vector<std::vector<double>> converted;
+    for (const Tspektrum& s : m.spectra) {
+        Tspektrum copy;
+        copy.counts.assign(s.counts.rbegin(), s.counts.rend());
+        if (!changeCounts(copy, [&](std::size_t i, double c) {
+                const double v = 100 * t[i] * c / energy[i];
+                const double w = std::trunc(dlg.detectorCorrection ? v / divisor[i] : v);
+                return std::fabs(w) < WHOLE_LIMIT ? w + 0.0
+                                                  : std::numeric_limits<double>::infinity(); // never -0
+            })) {
+            copy.seriesTitle = s.seriesTitle;
+            return out.fail("Energy spectrum: " + countsTooLarge(copy));
         }
+        converted.push_back(std::move(copy.counts));
     }
+    for (std::size_t k = 0; k < m.spectra.size(); ++k)
+        m.spectra[k].counts = std::move(converted[k]);
     m.xAxis = energy;
     return out;
 }

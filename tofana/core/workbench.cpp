@@ -3,6 +3,8 @@
 #include "numbers.h"
 #include "text_io.h"
 
+#include <cmath>
+
 namespace tofana {
 
 namespace {
@@ -96,6 +98,22 @@ void appendComputedSpectrum(Workbench& wb, Tspektrum s) {
     wb.main.spectra.push_back(std::move(s));
     ++wb.main.spectrumCount;
     ++wb.main.checkedCount;
+}
+
+bool changeCounts(Tspektrum& s, const std::function<double(std::size_t, double)>& change) {
+    std::vector<double> counts(s.counts.size());
+    for (std::size_t j = 0; j < counts.size(); ++j) {
+        counts[j] = change(j, s.counts[j]);
+        if (!std::isfinite(counts[j]))
+            return false;
+    }
+    s.counts = std::move(counts);
+    return true;
+}
+
+std::string countsTooLarge(const Tspektrum& s) {
+    return "the counts of spectrum " + s.seriesTitle +
+           " would grow beyond the range of a number; the spectrum is left unchanged.";
 }
 
 } // namespace tofana

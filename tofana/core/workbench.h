@@ -182,5 +182,10 @@ void ResetWorkbench(Workbench& wb);
 void recountChecked(Workbench& wb);
 // Appends a computed spectrum (SUM, SUB) ticked at the end of the list.
 void appendComputedSpectrum(Workbench& wb, Tspektrum s);
+// Replaces every count of `s` by change(channel, count). When a new count would not be finite,
+// `s` is left as it was and false is returned: a spectrum never holds inf or NaN.
+bool changeCounts(Tspektrum& s, const std::function<double(std::size_t, double)>& change);
+// The message for a spectrum whose counts would leave the range of a number.
+std::string countsTooLarge(const Tspektrum& s);
 
 } // namespace tofana

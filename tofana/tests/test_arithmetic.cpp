@@ -148,7 +148,21 @@ TEST(Arithmetic, CountsBeyondTheRangeOfANumberAreRefusedAndTheSpectrumKept) {
         writeText(folder.file("multiply.csv"), "000,1e300\n");
         ASSERT_FALSE(multiplyByFile(wb).failed);
     };
+    auto multiplyBoth = [](const char* factors) {
+        return [factors](Workbench& wb, const ScratchFolder& folder) {
+            writeText(folder.file("multiply.csv"), factors);
+            ASSERT_FALSE(multiplyByFile(wb).failed);
+        };
+    };
     const std::vector<Case> cases{
+        {"the sum of two raised spectra", multiplyBoth("000,1.7e308\n001,1e299\n"), sumChecked, 1,
+         "The sum of the marked spectra exceeds the range of a number in channel 0; no SUM spectrum is "
+         "made."},
+        {"the difference of two raised spectra", multiplyBoth("000,-1.7e308\n001,1e299\n"), subtractChecked,
+         1,
+         "The difference of the marked spectra exceeds the range of a number in channel 0; no SUB spectrum "
+         "is "
+         "made."},
         {"a factor of multiply.csv",
          [](Workbench& wb, const ScratchFolder& folder) {
              writeText(folder.file("multiply.csv"), "001,1e300\n");
@@ -190,6 +204,7 @@ TEST(Arithmetic, CountsBeyondTheRangeOfANumberAreRefusedAndTheSpectrumKept) {
         const Outcome out = c.step(wb);
         ASSERT_TRUE(out.failed);
         EXPECT_EQ(out.messages.back(), c.message);
+        EXPECT_EQ(wb.main.spectra.size(), 2u); // no spectrum made
         EXPECT_EQ(wb.main.spectra[c.spectrum].counts, before);
     }
 }

@@ -1,11 +1,14 @@
 // Time-of-flight computation: kinematics, peak shift, the time and energy axes, the charge
 // normalisation from current.txt and Tofana.cfg. Reference values come from an independent
 // double-precision evaluation of the same formulas.
+#include "arithmetic.h"
 #include "loading.h"
 #include "test_support.h"
 #include "tof_dialog.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace tofana;
 using namespace tofana::testing;
@@ -211,6 +214,45 @@ TEST(TofCurrent, MissingOrMalformedFileStopsBeforeTheAxisIsConverted) {
     EXPECT_EQ(out.messages.back(),
               "current.txt:2: the current '3000000000' of s001 is beyond the range of a current in pA");
     EXPECT_EQ(wb.main.spectra[1].current, 0);
+}
+
+TEST(TofAxis, CountsBeyondTheRangeOfTheTableAreRefusedAndKept) {
+    // s000 raised by multiply.csv so far that the charge normalisation or the energy
+    // transformation would carry it past what a count can hold: "OK" stops with the spectrum
+    // named, its counts as they were and the axis not converted.
+    struct Case {
+        const char* factor;
+        bool includeCurrent;
+        bool energy;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"1e307", true, false,
+         "Include current: the counts of spectrum s000 would grow beyond the range of a number; the "
+         "spectrum is left unchanged."},
+        // 10^19 × 100 t / E is beyond the 64-bit whole numbers near the end of the energy axis.
+        {"1e19", false, true,
+         "Energy spectrum: the counts of spectrum s000 would grow beyond the range of a number; the "
+         "spectrum is left unchanged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScratchFolder folder;
+        Workbench wb = loadedWorkbench(folder, 2, flatRaw);
+        writeText(folder.file("multiply.csv"), std::string("000,") + c.factor + "\n");
+        writeText(folder.file("current.txt"), "s000 1\ns001 1\n");
+        ASSERT_FALSE(multiplyByFile(wb).failed);
+        const std::vector<double> before = wb.main.spectra[0].counts;
+        TofDialog dlg = calculatedDialog(wb);
+        pickPeak(wb, dlg, "563");
+        setEnergySpectrum(wb, dlg, c.energy);
+        dlg.includeCurrent = c.includeCurrent;
+        const Outcome out = applyAxis(wb, dlg);
+        ASSERT_TRUE(out.failed);
+        EXPECT_EQ(out.messages.back(), c.message);
+        EXPECT_EQ(wb.main.spectra[0].counts, before);
+        EXPECT_FALSE(wb.main.axisConverted);
+    }
 }
 
 TEST(TofConfig, SavedValuesComeBackAndAShortFileKeepsWhatItHas) {
