@@ -302,12 +302,15 @@ Outcome getPeakPosition(Workbench& wb, TofDialog& dlg) {
     if (!p) {
         out.note("Before you push this button, you must choose spectra peak first!!");
     } else {
+        // The channel sums are formed in floating point: a pick far outside the channels holds a
+        // position near the limits of 64-bit integers.
+        const double position = static_cast<double>(*p);
+        const double estimate = tof.channelEstimate;
         if (wb.main.axisConverted)
-            tof.timeShift = tof.flightTime - static_cast<double>(*p) / 1000;
+            tof.timeShift = tof.flightTime - position / 1000;
         else
-            tof.timeShift = static_cast<double>(tof.channelEstimate + *p - 1024) / 1024 * tof.timeRange;
-        tof.shiftText =
-            padLeft(fixedText(static_cast<double>(*p - tof.channelEstimate) / 1024 * tof.timeRange, 3), 4);
+            tof.timeShift = (estimate + position - 1024) / 1024 * tof.timeRange;
+        tof.shiftText = padLeft(fixedText((position - estimate) / 1024 * tof.timeRange, 3), 4);
         dlg.shiftText = tof.shiftText;
     }
     dlg.okEnabled = true;

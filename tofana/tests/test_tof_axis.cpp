@@ -117,6 +117,18 @@ TEST(TofPeak, PickedChannelGivesTheTimeShift) {
     EXPECT_EQ(dlg.shiftText, "0.381");
     EXPECT_TRUE(dlg.okEnabled);
 
+    // Picks at the far ends of the 64-bit positions (a pick far off the chart) give the shift of
+    // the formula, with the right sign.
+    for (const auto& [text, position] : {std::pair{"9223372036854775807", 9223372036854775807.0},
+                                         std::pair{"-9223372036854775808", -9223372036854775808.0}}) {
+        SCOPED_TRACE(text);
+        TofDialog far = calculatedDialog(wb);
+        pickPeak(wb, far, text);
+        const double estimate = wb.tof.channelEstimate;
+        EXPECT_DOUBLE_EQ(wb.tof.timeShift, (estimate + position - 1024) / 1024 * 10);
+        EXPECT_EQ(far.shiftText.front() == '-', position < 0);
+    }
+
     TofDialog unpicked = calculatedDialog(wb);
     wb.main.peakPositionText.clear();
     const Outcome out = getPeakPosition(wb, unpicked);
