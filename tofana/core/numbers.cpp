@@ -42,7 +42,9 @@ std::int32_t roundToInt32(double v) {
 }
 
 std::string wholeText(double v) {
-    return std::to_string(truncToInt64(v));
+    // Every digit of the whole part, also beyond the 64-bit integers (counts raised by a
+    // factor can get there), so a table never shows a capped value.
+    return fixedText(std::trunc(v), 0);
 }
 
 std::string fixedText(double v, int decimals) {

@@ -18,7 +18,8 @@ std::int64_t truncToInt64(double v);
 // Nearest whole number (halves to even) into a 32-bit integer, clamped.
 std::int32_t roundToInt32(double v);
 
-// "whole": the value truncated toward zero as a decimal integer ("-2", never "-0").
+// "whole": the value truncated toward zero as a decimal integer ("-2", never "-0"), with all its
+// digits however large it is.
 std::string wholeText(double v);
 // Fixed-point text with the given decimals and a '.' separator ("0.250", "-2.500", never "-0.000").
 std::string fixedText(double v, int decimals);

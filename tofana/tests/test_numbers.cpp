@@ -27,6 +27,9 @@ TEST(NumberTexts, FixedAndWholeFormsNeverShowMinusZeroAndIgnoreTheLocale) {
     EXPECT_EQ(wholeText(41.0), "41");
     EXPECT_EQ(wholeText(-2.0), "-2");
     EXPECT_EQ(wholeText(-0.7), "0");
+    EXPECT_EQ(wholeText(9007199254740993.0), "9007199254740992"); // the nearest double
+    EXPECT_EQ(wholeText(1e19), "10000000000000000000");           // beyond the 64-bit integers
+    EXPECT_EQ(wholeText(-3e20 - 0.5), "-300000000000000000000");
     EXPECT_EQ(padLeft("12", 9), "       12");
 }
 
