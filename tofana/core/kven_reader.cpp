@@ -3,6 +3,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 
@@ -72,6 +73,10 @@ std::variant<KvenTable, std::string> readKvenTable(const std::string& path) {
         const auto energy = parseDecimal(energyText, '.');
         if (!energy)
             return where + "energy '" + std::string(energyText) + "' is not a number";
+        // The axis holds whole eV in 32 bits; a larger energy would be silently capped.
+        if (!(std::fabs(roundHalfEven(*energy * 1000.0)) <= std::numeric_limits<std::int32_t>::max()))
+            return where + "energy '" + std::string(energyText) +
+                   "' keV is beyond the range of the energy axis";
         const std::string_view rest =
             blank == std::string_view::npos ? std::string_view() : text.substr(blank);
         const auto particles = parseWhole(rest);

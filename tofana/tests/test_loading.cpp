@@ -195,6 +195,18 @@ TEST(KvenLoading, MissingHeaderOrBadNumberIsReportedWithFileAndLine) {
     EXPECT_EQ(wb.main.spectrumCount, 1);
     // The spectrum read before the bad file keeps its energy axis.
     EXPECT_EQ(wb.main.xAxis[3], 950);
+
+    // An energy whose eV do not fit the axis is refused, not capped.
+    writeKven(folder.file("far.out"), {{"0.500", 1}, {"2147483.648", 2}});
+    out = openChosenFiles(wb, {folder.file("far.out")}, FileKind::Kven);
+    ASSERT_TRUE(out.failed);
+    EXPECT_NE(out.messages.back().find(
+                  "far.out:9: energy '2147483.648' keV is beyond the range of the energy axis"),
+              std::string::npos)
+        << out.messages.back();
+    writeKven(folder.file("near.out"), {{"2147483.647", 1}, {"-2147483.647", 2}});
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("near.out")}, FileKind::Kven).failed);
+    EXPECT_EQ(wb.main.xAxis, (std::vector<double>{2147483647, -2147483647}));
 }
 
 TEST(ReopenAllInDir, KeepsTheFilterOfTheLastLoading) {
