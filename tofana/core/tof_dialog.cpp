@@ -285,7 +285,13 @@ Outcome calculate(Workbench& wb, TofDialog& dlg) {
     dlg.e1Text = padLeft(fixedText(k * in->e0, 0), 4);
     if (tof.timeRange == 0)
         return out.fail("Choose the range of the time axis!");
-    tof.channelEstimate = roundToInt32(flightTime * 1024 / tof.timeRange);
+    // A flight time whose channel the estimate cannot hold (a flight path of kilometres, say)
+    // gets no estimate rather than a capped one.
+    const double estimate = roundHalfEven(flightTime * 1024 / tof.timeRange);
+    if (!(std::fabs(estimate) <= std::numeric_limits<std::int32_t>::max()))
+        return out.fail("The flight time lies beyond the channels of any time axis: no channel can be "
+                        "estimated.");
+    tof.channelEstimate = static_cast<std::int32_t>(estimate);
     dlg.channelText = std::to_string(tof.channelEstimate);
     dlg.getPeakEnabled = true;
     dlg.timeRangeEnabled = false;

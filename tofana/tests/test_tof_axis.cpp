@@ -100,6 +100,18 @@ TEST(TofCalculate, WithoutAnyTimeRangeShowsTheFlightTimeAndAsksForARange) {
     EXPECT_EQ(out.messages.back(), "Choose the range of the time axis!");
     EXPECT_EQ(dlg.tofText, "4.500");
     EXPECT_FALSE(dlg.getPeakEnabled);
+    // A flight path so long that its channel is beyond any count of channels: the flight time is
+    // shown, no channel is estimated.
+    TofDialog far;
+    far.timeRangeIndex = 1;
+    far.flightPath = "1e200";
+    const Outcome beyond = calculate(wb, far);
+    ASSERT_TRUE(beyond.failed);
+    EXPECT_EQ(beyond.messages.back(),
+              "The flight time lies beyond the channels of any time axis: no channel can be estimated.");
+    EXPECT_EQ(far.tofText.substr(0, 6), "365867");
+    EXPECT_EQ(far.channelText, "");
+    EXPECT_FALSE(far.getPeakEnabled);
     // A later dialog without a selection uses the range chosen before.
     TofDialog chosen;
     chosen.timeRangeIndex = 2;
