@@ -108,16 +108,18 @@ Outcome normalizeByFileNameCurrent(Workbench& wb) {
         if (*current > std::numeric_limits<std::int32_t>::max())
             return out.fail("The current " + std::to_string(*current) + " at the end of " + s.title +
                             " is beyond the range of a current in pA");
+        constexpr double LARGEST_EXACT = std::numeric_limits<std::int64_t>::max() / 100;
+        const std::int64_t divisor = *current;
+        if (!changeCounts(s, [divisor](std::size_t, double c) {
+                const double whole = std::trunc(c);
+                // Beyond the range of exact products the count is far past the whole numbers a
+                // double holds exactly anyway; it is divided as it is, never capped first.
+                return std::fabs(whole) <= LARGEST_EXACT
+                           ? static_cast<double>(static_cast<std::int64_t>(whole) * 100 / divisor)
+                           : std::trunc(whole * 100 / static_cast<double>(divisor));
+            }))
+            return out.fail("Include current: " + countsTooLarge(s));
         s.current = static_cast<std::int32_t>(*current);
-        constexpr std::int64_t LARGEST_EXACT = std::numeric_limits<std::int64_t>::max() / 100;
-        for (double& c : s.counts) {
-            const std::int64_t whole = truncToInt64(c);
-            // Beyond the range of exact products the count is far past the whole numbers a
-            // double holds exactly anyway.
-            c = whole >= -LARGEST_EXACT && whole <= LARGEST_EXACT
-                    ? static_cast<double>(whole * 100 / *current)
-                    : std::trunc(static_cast<double>(whole) * 100 / *current);
-        }
     }
     wb.main.currentIncluded = true;
     return out;

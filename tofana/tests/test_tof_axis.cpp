@@ -351,4 +351,29 @@ TEST(TofCurrent, AlternativeConfigurationTakesTheCurrentFromTheFileName) {
     EXPECT_EQ(applyAxis(wb, huge).messages.back(),
               "The current 3000000000 at the end of 17 3000000000 is beyond the range of a current in pA");
     EXPECT_EQ(wb.main.spectra[0].current, 0);
+
+    // Counts raised beyond the 64-bit whole numbers are divided as they are, not capped first;
+    // counts that the factor 100 would carry past every number are refused.
+    writeChn(folder.file("18 1.chn"), c);
+    for (const char* factor : {"1e300", "1e307"}) {
+        SCOPED_TRACE(factor);
+        openChosenFiles(wb, {folder.file("18 1.chn")}, FileKind::Chn);
+        writeText(folder.file("multiply.csv"), std::string("8 1,") + factor + "\n");
+        ASSERT_FALSE(multiplyByFile(wb).failed);
+        const double raised = wb.main.spectra[0].counts[0];
+        TofDialog large = calculatedDialog(wb);
+        pickPeak(wb, large, "563");
+        large.includeCurrent = true;
+        const Outcome result = applyAxis(wb, large);
+        if (factor == std::string("1e300")) {
+            ASSERT_FALSE(result.failed);
+            EXPECT_DOUBLE_EQ(wb.main.spectra[0].counts[0], 7e302);
+        } else {
+            ASSERT_TRUE(result.failed);
+            EXPECT_EQ(result.messages.back(),
+                      "Include current: the counts of spectrum 18 1 would grow beyond the "
+                      "range of a number; the spectrum is left unchanged.");
+            EXPECT_EQ(wb.main.spectra[0].counts[0], raised);
+        }
+    }
 }
