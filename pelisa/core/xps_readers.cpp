@@ -97,6 +97,12 @@ void readSdpFile(TXPS& xps, std::size_t f, std::size_t fileCount, const std::str
         if (section.Raw[f].empty())
             failAt(path, firstData, "section " + std::to_string(s + 1) + " holds no values");
         const auto count = static_cast<std::int32_t>(section.Raw[f].size());
+        // The exports and read-outs compute the energy of every column and the span between the
+        // header's two energies: both must stay numbers.
+        const double lastColumn = section.EnergyFirst + (count - 1.0) * section.EnergyStep;
+        if (!std::isfinite(section.EnergyFirst - section.EnergyLast) || !std::isfinite(lastColumn))
+            failAt(path, header,
+                   "the energies of section " + std::to_string(s + 1) + " run beyond the range of a number");
         if (f == 0)
             section.Width = count;
         else if (count != section.Width)

@@ -7,6 +7,7 @@
 #include "xps_export.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace pelisa {
@@ -122,11 +123,19 @@ void XpsSession::straight() {
             plan.emplace_back(n, convertShifts(found, cur.EnergyStep, xps_.Items[n - 1].EnergyStep, n,
                                                xps_.Items[n - 1].Width, leastSquares));
     }
-    for (const auto& [n, result] : plan)
-        if (alignedWidth(result.Shifts, xps_.Items[n - 1].Width) > std::numeric_limits<std::int32_t>::max())
+    for (const auto& [n, result] : plan) {
+        const TXPSdata& target = xps_.Items[n - 1];
+        const std::int64_t width = alignedWidth(result.Shifts, target.Width);
+        if (width > std::numeric_limits<std::int32_t>::max())
             throw XpsError(
                 "Section " + std::to_string(n) +
                 " cannot grow any longer: its rows would exceed 2147483647 columns. No row was shifted.");
+        // The exports give every column its energy: the added columns must keep one too.
+        if (!std::isfinite(target.EnergyFirst + (static_cast<double>(width) - 1) * target.EnergyStep))
+            throw XpsError("Section " + std::to_string(n) +
+                           " cannot grow any longer: the energies of its columns would run beyond the range "
+                           "of a number. No row was shifted.");
+    }
     for (auto& [n, result] : plan)
         applyAlignment(xps_.Items[n - 1], result, leastSquares);
     straightEnabled_ = false;

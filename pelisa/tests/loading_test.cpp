@@ -131,6 +131,13 @@ const BadInput BAD_INPUTS[] = {
      ", line 2: section 1 holds 4 values, the first file holds 5"},
     {{"section_without_values.1"}, InputFormat::Sdp, ", line 4: section 1 holds no values"},
     {{"header_not_a_number.1"}, InputFormat::Sdp, ", line 2: 'nan' is not a valid number"},
+    // Energies that are numbers but whose columns or span are not.
+    {{"energies_beyond_range.1"},
+     InputFormat::Sdp,
+     ", line 2: the energies of section 1 run beyond the range of a number"},
+    {{"energy_span_beyond_range.1"},
+     InputFormat::Sdp,
+     ", line 2: the energies of section 1 run beyond the range of a number"},
     {{"short_row.csv"}, InputFormat::Csv, ", line 3: row 2 holds 2 values, the first row holds 3"},
     {{"two_sections_a.1"}, InputFormat::Csv, ", line 1: 'spectrum a' is not a valid integer value"},
 };

@@ -298,6 +298,31 @@ TEST_F(SessionStraight, ZeroEnergyStepStopsWithoutShiftingAnyRow) {
     EXPECT_TRUE(session.xps().Items[0].Shifts.empty());
 }
 
+TEST_F(SessionStraight, ColumnsWhoseEnergiesWouldLeaveTheNumbersShiftNothing) {
+    // The 100 columns end just below the largest double; the three columns that the shifts
+    // 0, -2, 1 add would run past it.
+    TXPS xps;
+    xps.Items.push_back(threeRowSection());
+    xps.Items[0].EnergyFirst = 1.79669e308;
+    xps.Items[0].EnergyLast = 1.79768e308;
+    xps.Items[0].EnergyStep = 1e303;
+    load(xps);
+    session.setMethod(PeakMethod::Maximum);
+    session.pickColumn(50);
+    session.pickColumn(55);
+    const TXPS before = session.xps();
+    try {
+        session.straight();
+        FAIL();
+    } catch (const XpsError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Section 1 cannot grow any longer: the energies of its columns would "
+                  "run beyond the range of a number. No row was shifted.");
+    }
+    EXPECT_EQ(session.section().Raw, before.Items[0].Raw);
+    EXPECT_EQ(session.section().Width, 100);
+}
+
 TEST_F(SessionStraight, LeastSquaresWithZeroInWindowShiftsNothing) {
     TXPS xps;
     xps.Items.push_back(threeRowSection());
