@@ -187,6 +187,15 @@ void derive_and_validate(RunState& s) {
         if (!(m.DX(L) > 0.0f) || !std::isfinite(m.XX(L + 1))) {
             refuse(layer + ": the thickness DX = " + str(m.DX(L)) + " A must be positive");
         }
+        // A particle that crosses a face is set 0.1 A past it. In a thinner layer behind the
+        // first it would land beyond the layer's far face, and the next crossing would run
+        // backwards and raise its energy (above E0, off the tables). The first layer is only
+        // ever entered at the surface: a particle leaving the second one backwards is out.
+        if (L > 1 && m.DX(L) < 0.1f) {
+            refuse(layer + ": the thickness DX = " + str(m.DX(L)) +
+                   " A is below 0.1 A, the step by which a particle is set past a layer face (only the "
+                   "first layer may be thinner)");
+        }
         if (m.N(L) == 0) {
             refuse(layer + " has no elements (its first element record has ZT = 0)");
         }

@@ -71,6 +71,16 @@ TEST(Defaults, FinalEnergyFarAboveTheStartIsAccepted) {
     EXPECT_EQ(s->main.EF, 1.0e33f);
 }
 
+TEST(Defaults, OnlyTheFirstLayerMayBeThinnerThanTheFaceStep) {
+    auto s = test::state_from_input(
+        input("2 0 2 0 10 0 0 0 0.1", kWindow, "0.05 0 1\n14 0 1\n0 0 0\n" + kSi + kEnd));
+    EXPECT_EQ(s->main.L, 2);
+    EXPECT_EQ(s->main.DX(1), 0.05f);
+    auto last = test::state_from_input(
+        input("2 0 2 0 10 0 0 0 0.1", kWindow, kSi + "0.1 0 1\n14 0 1\n0 0 0\n" + kEnd));
+    EXPECT_EQ(last->main.DX(2), 0.1f);
+}
+
 TEST(Defaults, DepthClassWidth) {
     // 150 A in total: 0.01 * 150 = 1.5, raised to 2.
     auto thin =
@@ -209,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"zero_energy", input("0 0 2 0 10 0 0 0 0.1"), "E0KEV = 0 keV must be positive"},
         Refusal{"negative_fstop", input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 -1\n14 0 1\n0 0 0\n" + kEnd),
                 "layer 1: the stopping correction FSTOP = -1"},
+        Refusal{"thin_inner_layer",
+                input("2 0 2 0 10 0 0 0 0.1", kWindow, kSi + "0.05 0 1\n14 0 1\n0 0 0\n" + kSi + kEnd),
+                "layer 2: the thickness DX = 0.05 A is below 0.1 A"},
         Refusal{"negative_thickness",
                 input("2 0 2 0 10 0 0 0 0.1", kWindow, "-5 0 1\n14 0 1\n0 0 0\n" + kEnd),
                 "layer 1: the thickness DX = -5"}),
