@@ -139,13 +139,17 @@ void derive_and_validate(RunState& s) {
     if (m.EF <= 0.0f) {
         m.EF = 0.01f * m.E0;
     }
+    if (!std::isfinite(m.EF)) {
+        refuse("the final energy EFKEV = " + str(m.EFKEV) + " keV is too large: in eV it overflows");
+    }
     if (m.EF < m.E0 / 2000.0f) {
         refuse("the final energy EF = " + str(m.EF) + " eV lies below E0/2000 = " + str(m.E0 / 2000.0f) +
                " eV, the lowest energy of the tables");
     }
     // The grid look-up of an energy E >= EF must reach point 1 or more; at EF = E0/2000 the
-    // single-precision quotient can fall just short of the half step.
-    if (trunc_int(m.EF / m.E0KEV + 0.5f) < 1) {
+    // single-precision quotient can fall just short of the half step. The comparison is made
+    // on the real: for an EF far above E0 the quotient lies beyond the integer range.
+    if (!(m.EF / m.E0KEV + 0.5f >= 1.0f)) {
         refuse("the final energy EF = " + str(m.EF) + " eV rounds to no point of the energy grid (step " +
                str(m.E0KEV) + " eV); raise it slightly");
     }
@@ -182,6 +186,15 @@ void derive_and_validate(RunState& s) {
         const std::string layer = layer_name(L);
         if (!(m.DX(L) > 0.0f) || !std::isfinite(m.XX(L + 1))) {
             refuse(layer + ": the thickness DX = " + str(m.DX(L)) + " A must be positive");
+        }
+        // A particle that crosses a face is set 0.1 A past it. In a thinner layer behind the
+        // first it would land beyond the layer's far face, and the next crossing would run
+        // backwards and raise its energy (above E0, off the tables). The first layer is only
+        // ever entered at the surface: a particle leaving the second one backwards is out.
+        if (L > 1 && m.DX(L) < 0.1f) {
+            refuse(layer + ": the thickness DX = " + str(m.DX(L)) +
+                   " A is below 0.1 A, the step by which a particle is set past a layer face (only the "
+                   "first layer may be thinner)");
         }
         if (m.N(L) == 0) {
             refuse(layer + " has no elements (its first element record has ZT = 0)");

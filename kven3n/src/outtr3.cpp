@@ -35,7 +35,14 @@ void write_table_head(std::ostream& out, float width) {
     Line head;
     head.x(10);
     for (int k = 1; k <= kAngleClasses; ++k) {
-        head.i(trunc_int(static_cast<float>(k) * width), 6); // IOUT(k)
+        // IOUT(k). An edge beyond the integer range (a huge class width) is far too wide for
+        // its field anyway: it is written as asterisks without the conversion.
+        const float edge = static_cast<float>(k) * width;
+        if (edge < 2147483648.0f) {
+            head.i(trunc_int(edge), 6);
+        } else {
+            head.rep('*', 6);
+        }
     }
     out << head.a(" degrees").str() << "\n";
     out << Line().x(1).rep('-', 79).str() << "\n";

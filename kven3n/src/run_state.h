@@ -116,10 +116,12 @@ struct Main {
     float XEL = 0, EPS0 = 0, AU = 0, SN1 = 0, S0 = 0, SN = 0, KA = 0, KAPPA = 0, W = 0, XEST = 0;
 
     // Run tallies.
-    std::int32_t IB = 0, IS = 0, IT = 0;             // backscattered, stopped, transmitted
-    std::int32_t ICSUMB = 0, ICSUMS = 0, ICSUMT = 0; // their summed collision counts
-    float EB = 0, ET = 0;                            // summed exit energies, eV
-    float XSUM = 0;                                  // summed final depths of stopped, Angstrom
+    std::int32_t IB = 0, IS = 0, IT = 0; // backscattered, stopped, transmitted
+    // Their summed collision counts. A long run passes 2**31 collisions (some 2e7 histories of
+    // a hundred collisions), so the sums are 64-bit; their averages are the same below that.
+    std::int64_t ICSUMB = 0, ICSUMS = 0, ICSUMT = 0;
+    float EB = 0, ET = 0; // summed exit energies, eV
+    float XSUM = 0;       // summed final depths of stopped, Angstrom
 
     // Repeat watch of the random generator.
     float RINI1 = 0, RINI2 = 0; // the first two numbers after initialisation

@@ -13,11 +13,20 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <string>
 
 namespace kven3n {
 
 namespace {
+
+std::string str(float v) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << v;
+    return os.str();
+}
 
 // Step 14: stopping tables and the straggling sums, layer by layer and element by element.
 void build_stopping_and_straggling_sums(RunState& s) {
@@ -186,6 +195,37 @@ void build_hot_tables(RunState& s) {
     }
 }
 
+// The free flight of a history is cut out of the sub-step sums (DZLS = DZLS + LS - ZLS after
+// ZLS = ZLS + DZLS). Where a sub-step DZ is so long that the mean free path L0 vanishes next to
+// it in single precision, nearly every flight comes out as 0: the particle stays where it is,
+// and with a small THETA2 it never stops. This happens only when the electronic stopping is
+// tiny for the collision cross-section (a tiny FSTOP or THETA2, or an extreme RHO); refuse such
+// a target. Checked at every grid point an energy of a history can look up.
+void check_flights(const RunState& s) {
+    const Main& m = s.main;
+    if (m.EF > m.E0) {
+        return; // every history ends before its first flight
+    }
+    const int first = std::max(grid_index(m.EF, m.E0KEV), 1);
+    for (int L = 1; L <= m.L; ++L) {
+        for (int i = first; i <= kGrid; ++i) {
+            const float E = static_cast<float>(i) * m.E0KEV;
+            const float EPS = m.F(L) * E;
+            const float PMAX = pmax_from(s.hot.PMAXC(L), m.A(L), EPS * m.THETA2);
+            const float L0 = 1.0f / (PI * (PMAX * PMAX) * m.ARHO(L));
+            const float DZ = s.hot.grid(L, i).DZ;
+            if (!(DZ + L0 > DZ)) {
+                throw ValidationError(
+                    "kven.in: layer " + std::to_string(L) + ": at " + str(E) +
+                    " eV the mean free path between collisions (" + str(L0) +
+                    " A) is lost next to the sub-step of the energy loss (" + str(DZ) +
+                    " A): the particles could not move; the electronic stopping is too small for THETA2 = " +
+                    str(m.THETA2) + " (FSTOP = " + str(m.FSTOP(L)) + ", RHO = " + str(m.RHO(L)) + " g/cm3)");
+            }
+        }
+    }
+}
+
 void build_step14(RunState& s) {
     build_stopping_and_straggling_sums(s);
 }
@@ -205,6 +245,7 @@ void build_step17_to_20(RunState& s) {
     check_tables(m);
     compute_first_layer_report(m);
     build_hot_tables(s);
+    check_flights(s);
 }
 
 } // namespace

@@ -99,6 +99,15 @@ TEST(OutputTables, PreparationSumsAndTheTableLayout) {
     EXPECT_NE(text.find(row5), std::string::npos);
 }
 
+TEST(OutputTables, HugeClassWidthFillsTheHeadWithAsterisks) {
+    // Edges of 1e9, 2e9, ... degrees: the larger ones lie beyond the integer range and must not
+    // be converted; every one is too wide for its field.
+    std::ostringstream out;
+    write_table_head(out, 1.0e9f);
+    EXPECT_NE(out.str().find("\n          " + std::string(54, '*') + " degrees\n"), std::string::npos)
+        << out.str();
+}
+
 TEST(OutputTables, SpectrumEdgesWithThreeDecimals) {
     Combs b;
     b.BE0KEV = 0.5f;

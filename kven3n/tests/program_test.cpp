@@ -218,6 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"mixed_layer_without_density",
                  "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n14 0 1\n8 0 2\n0 0 0\n0 0 0\n", nullptr,
                  "layer 1: the density RHO is 0"},
+        // Sub-steps of 1e15 A next to flights of 300 A: every flight would come out as 0 and
+        // every particle would stop at the surface.
+        BadInput{"flights_lost_next_to_the_sub_step",
+                 "1000 0 1 0 20 0 0 0 0.05\n0 1 0 90\n1e9 0 1e-12\n14 0 1\n0 0 0\n0 0 0\n", nullptr,
+                 "kven.in: layer 1: at 10000 eV the mean free path between collisions (302.454 A) is lost"},
+        // Nine layers of 0.01 A before a thick one: each crossing set the particle 0.1 A on,
+        // beyond the next layer, and the backward crossings raised the energy above E0.
+        BadInput{"layers_thinner_than_the_face_step",
+                 "10 0 1 0 200 0 0 0 0.05\n0 1 0 90\n0.01 0 1\n79 0 1\n0 0 0\n0.01 0 1\n79 0 1\n0 0 0\n"
+                 "0.01 0 1\n79 0 1\n0 0 0\n0.01 0 1\n79 0 1\n0 0 0\n0.01 0 1\n79 0 1\n0 0 0\n"
+                 "0.01 0 1\n79 0 1\n0 0 0\n0.01 0 1\n79 0 1\n0 0 0\n0.01 0 1\n79 0 1\n0 0 0\n"
+                 "0.01 0 1\n79 0 1\n0 0 0\n10 0 1\n79 0 1\n0 0 0\n",
+                 nullptr, "kven.in: layer 2: the thickness DX = 0.01 A is below 0.1 A"},
         BadInput{"projectile_without_table_mass",
                  "2 0 2 0 100 0 0 0 0.05\n0.5 2 0 90\n30 0 1\n28 0 1\n0 0 0\n0 0 0\n",
                  "0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n", "scoef.dat, record 3"}),

@@ -64,6 +64,23 @@ TEST(Defaults, NegativeFinalEnergyAndTheClasses) {
     EXPECT_EQ(s->main.M1, 4.0f);
 }
 
+TEST(Defaults, FinalEnergyFarAboveTheStartIsAccepted) {
+    // Every history ends at once; EF/E0KEV lies far beyond the integer range and must not be
+    // converted when the grid look-up of EF is checked.
+    auto s = test::state_from_input(input("2 1e30 2 0 10 0 0 0 0.1"));
+    EXPECT_EQ(s->main.EF, 1.0e33f);
+}
+
+TEST(Defaults, OnlyTheFirstLayerMayBeThinnerThanTheFaceStep) {
+    auto s = test::state_from_input(
+        input("2 0 2 0 10 0 0 0 0.1", kWindow, "0.05 0 1\n14 0 1\n0 0 0\n" + kSi + kEnd));
+    EXPECT_EQ(s->main.L, 2);
+    EXPECT_EQ(s->main.DX(1), 0.05f);
+    auto last = test::state_from_input(
+        input("2 0 2 0 10 0 0 0 0.1", kWindow, kSi + "0.1 0 1\n14 0 1\n0 0 0\n" + kEnd));
+    EXPECT_EQ(last->main.DX(2), 0.1f);
+}
+
 TEST(Defaults, DepthClassWidth) {
     // 150 A in total: 0.01 * 150 = 1.5, raised to 2.
     auto thin =
@@ -186,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         // EF = E0/2000 exactly is allowed, but here EF/E0KEV rounds to just under one half step.
         Refusal{"ef_off_the_grid", input("4.37968969 0.00218984461 2 0 10 0 0 0 0.1"),
                 "rounds to no point of the energy grid"},
+        Refusal{"ef_overflows", input("2 1e36 2 0 10 0 0 0 0.1"), "EFKEV = 1e+36 keV is too large"},
         Refusal{"theta2_zero", input("2 0 2 0 10 0 0 0 0"), "THETA2 = 0 must lie between 0 and 1"},
         Refusal{"theta2_one", input("2 0 2 0 10 0 0 0 1"), "THETA2 = 1 must lie between 0 and 1"},
         Refusal{"theta2_above", input("2 0 2 0 10 0 0 0 1.5"), "THETA2 = 1.5"},
@@ -201,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"zero_energy", input("0 0 2 0 10 0 0 0 0.1"), "E0KEV = 0 keV must be positive"},
         Refusal{"negative_fstop", input("2 0 2 0 10 0 0 0 0.1", kWindow, "500 0 -1\n14 0 1\n0 0 0\n" + kEnd),
                 "layer 1: the stopping correction FSTOP = -1"},
+        Refusal{"thin_inner_layer",
+                input("2 0 2 0 10 0 0 0 0.1", kWindow, kSi + "0.05 0 1\n14 0 1\n0 0 0\n" + kSi + kEnd),
+                "layer 2: the thickness DX = 0.05 A is below 0.1 A"},
         Refusal{"negative_thickness",
                 input("2 0 2 0 10 0 0 0 0.1", kWindow, "-5 0 1\n14 0 1\n0 0 0\n" + kEnd),
                 "layer 1: the thickness DX = -5"}),

@@ -35,6 +35,22 @@ TEST(Tally, StoppedDepthClasses) {
     EXPECT_EQ(s->main.XSUM, 5015.0f);
 }
 
+TEST(Tally, CollisionSumsPassTheIntegerRange) {
+    // Twenty thousand histories of 115000 collisions each, as a long run with a small THETA2
+    // makes them: the sums pass 2**31 and the averages of the progress line stay right.
+    auto s = example();
+    for (int k = 0; k < 20000; ++k) {
+        tally_stopped(*s, 5.0f, 115000, 0.0f);
+        tally_backscattered(*s, 1000.0f, -1.0f, 115000, 0.0f);
+        tally_transmitted(*s, 1000.0f, 1.0f, 115000, 0.0f);
+    }
+    EXPECT_EQ(s->main.ICSUMS, std::int64_t{115000} * 20000);
+    EXPECT_EQ(s->main.ICSUMB, std::int64_t{115000} * 20000);
+    EXPECT_EQ(s->main.ICSUMT, std::int64_t{115000} * 20000);
+    EXPECT_EQ(progress_line(s->main, 1),
+              " Ion #           0,back=    20000,<coll>=*******,stop=   20000,<coll>=115000.0");
+}
+
 TEST(Tally, BackscatteredCollisionClasses) {
     auto s = example();
     const float E = 1000.0f;                   // 50 % of E0: energy class 51
