@@ -3,6 +3,8 @@
 // by main on standard error with a non-zero exit status.
 #pragma once
 
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -25,5 +27,13 @@ class ArithmeticFault : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// A real value as it is quoted in messages: the shortest form, always with a '.' as decimal mark.
+inline std::string number_text(float v) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << v;
+    return os.str();
+}
 
 } // namespace kven3n

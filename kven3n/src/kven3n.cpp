@@ -22,13 +22,6 @@ namespace kven3n {
 
 namespace {
 
-std::string str(float v) {
-    std::ostringstream os;
-    os.imbue(std::locale::classic());
-    os << v;
-    return os.str();
-}
-
 std::string layer_name(int L) {
     return "layer " + std::to_string(L);
 }
@@ -81,8 +74,8 @@ void read_input(ListDirectedReader& in, RunState& s) {
     b.BE1 = 1000.0f * b.BE1KEV;
 
     if (!(m.Z1 >= 1.0f && m.Z1 <= 92.0f)) {
-        throw ValidationError(in.file_name() + ", record 1: the projectile atomic number Z1 = " + str(m.Z1) +
-                              " lies outside 1..92");
+        throw ValidationError(in.file_name() + ", record 1: the projectile atomic number Z1 = " +
+                              number_text(m.Z1) + " lies outside 1..92");
     }
     m.IZ = trunc_int(m.Z1);
     if (m.M1 == 0.0f) {
@@ -113,7 +106,8 @@ void read_input(ListDirectedReader& in, RunState& s) {
             if (!(m.ZT(L, j) >= 1.0f && m.ZT(L, j) <= 92.0f)) {
                 throw ValidationError(in.file_name() + ", record " + std::to_string(record) + ": " +
                                       layer_name(L) + ", element " + std::to_string(j) +
-                                      ": the atomic number ZT = " + str(m.ZT(L, j)) + " lies outside 1..92");
+                                      ": the atomic number ZT = " + number_text(m.ZT(L, j)) +
+                                      " lies outside 1..92");
             }
             if (m.MT(L, j) == 0.0f) {
                 m.MT(L, j) = s.coef.SCOEF(trunc_int(m.ZT(L, j)), 4);
@@ -128,10 +122,10 @@ void derive_and_validate(RunState& s) {
     auto refuse = [](const std::string& what) { throw ValidationError("kven.in: " + what); };
 
     if (!(m.E0KEV > 0.0f) || !std::isfinite(1000.0f * m.E0KEV)) {
-        refuse("the initial energy E0KEV = " + str(m.E0KEV) + " keV must be positive");
+        refuse("the initial energy E0KEV = " + number_text(m.E0KEV) + " keV must be positive");
     }
     if (!(m.M1 > 0.0f)) {
-        refuse("the projectile mass M1 = " + str(m.M1) +
+        refuse("the projectile mass M1 = " + number_text(m.M1) +
                " amu is not positive (and scoef.dat gives no mass for Z1 = " + std::to_string(m.IZ) + ")");
     }
     m.E0 = 1000.0f * m.E0KEV;
@@ -140,21 +134,22 @@ void derive_and_validate(RunState& s) {
         m.EF = 0.01f * m.E0;
     }
     if (!std::isfinite(m.EF)) {
-        refuse("the final energy EFKEV = " + str(m.EFKEV) + " keV is too large: in eV it overflows");
+        refuse("the final energy EFKEV = " + number_text(m.EFKEV) + " keV is too large: in eV it overflows");
     }
     if (m.EF < m.E0 / 2000.0f) {
-        refuse("the final energy EF = " + str(m.EF) + " eV lies below E0/2000 = " + str(m.E0 / 2000.0f) +
-               " eV, the lowest energy of the tables");
+        refuse("the final energy EF = " + number_text(m.EF) + " eV lies below E0/2000 = " +
+               number_text(m.E0 / 2000.0f) + " eV, the lowest energy of the tables");
     }
     // The grid look-up of an energy E >= EF must reach point 1 or more; at EF = E0/2000 the
     // single-precision quotient can fall just short of the half step. The comparison is made
     // on the real: for an EF far above E0 the quotient lies beyond the integer range.
     if (!(m.EF / m.E0KEV + 0.5f >= 1.0f)) {
-        refuse("the final energy EF = " + str(m.EF) + " eV rounds to no point of the energy grid (step " +
-               str(m.E0KEV) + " eV); raise it slightly");
+        refuse("the final energy EF = " + number_text(m.EF) +
+               " eV rounds to no point of the energy grid (step " + number_text(m.E0KEV) +
+               " eV); raise it slightly");
     }
     if (!(m.THETA2 > 0.0f && m.THETA2 < 1.0f)) {
-        refuse("THETA2 = " + str(m.THETA2) + " must lie between 0 and 1 (both excluded)");
+        refuse("THETA2 = " + number_text(m.THETA2) + " must lie between 0 and 1 (both excluded)");
     }
 
     m.ALFA = 0.0f;
@@ -185,14 +180,14 @@ void derive_and_validate(RunState& s) {
     for (int L = 1; L <= m.L; ++L) {
         const std::string layer = layer_name(L);
         if (!(m.DX(L) > 0.0f) || !std::isfinite(m.XX(L + 1))) {
-            refuse(layer + ": the thickness DX = " + str(m.DX(L)) + " A must be positive");
+            refuse(layer + ": the thickness DX = " + number_text(m.DX(L)) + " A must be positive");
         }
         // A particle that crosses a face is set 0.1 A past it. In a thinner layer behind the
         // first it would land beyond the layer's far face, and the next crossing would run
         // backwards and raise its energy (above E0, off the tables). The first layer is only
         // ever entered at the surface: a particle leaving the second one backwards is out.
         if (L > 1 && m.DX(L) < 0.1f) {
-            refuse(layer + ": the thickness DX = " + str(m.DX(L)) +
+            refuse(layer + ": the thickness DX = " + number_text(m.DX(L)) +
                    " A is below 0.1 A, the step by which a particle is set past a layer face (only the "
                    "first layer may be thinner)");
         }
@@ -200,7 +195,8 @@ void derive_and_validate(RunState& s) {
             refuse(layer + " has no elements (its first element record has ZT = 0)");
         }
         if (!(m.FSTOP(L) > 0.0f)) {
-            refuse(layer + ": the stopping correction FSTOP = " + str(m.FSTOP(L)) + " must be positive");
+            refuse(layer + ": the stopping correction FSTOP = " + number_text(m.FSTOP(L)) +
+                   " must be positive");
         }
         if (m.RHO(L) == 0.0f && m.N(L) == 1) {
             m.RHO(L) = s.coef.SCOEF(trunc_int(m.ZT(L, 1)), 5);
@@ -210,17 +206,17 @@ void derive_and_validate(RunState& s) {
                    " elements (only a single-element layer takes it from scoef.dat)");
         }
         if (!(m.RHO(L) > 0.0f)) {
-            refuse(layer + ": the density RHO = " + str(m.RHO(L)) + " g/cm3 must be positive");
+            refuse(layer + ": the density RHO = " + number_text(m.RHO(L)) + " g/cm3 must be positive");
         }
         float H = 0.0f;
         for (int j = 1; j <= m.N(L); ++j) {
             if (!(m.T(L, j) >= 0.0f)) {
-                refuse(layer + ", element " + std::to_string(j) + ": the fraction T = " + str(m.T(L, j)) +
-                       " must not be negative");
+                refuse(layer + ", element " + std::to_string(j) +
+                       ": the fraction T = " + number_text(m.T(L, j)) + " must not be negative");
             }
             if (!(m.MT(L, j) > 0.0f)) {
-                refuse(layer + ", element " + std::to_string(j) + ": the mass MT = " + str(m.MT(L, j)) +
-                       " amu is not positive");
+                refuse(layer + ", element " + std::to_string(j) +
+                       ": the mass MT = " + number_text(m.MT(L, j)) + " amu is not positive");
             }
             H = H + m.T(L, j);
         }

@@ -21,13 +21,6 @@ namespace kven3n {
 
 namespace {
 
-std::string str(float v) {
-    std::ostringstream os;
-    os.imbue(std::locale::classic());
-    os << v;
-    return os.str();
-}
-
 // Step 14: stopping tables and the straggling sums, layer by layer and element by element.
 void build_stopping_and_straggling_sums(RunState& s) {
     Main& m = s.main;
@@ -216,11 +209,12 @@ void check_flights(const RunState& s) {
             const float DZ = s.hot.grid(L, i).DZ;
             if (!(DZ + L0 > DZ)) {
                 throw ValidationError(
-                    "kven.in: layer " + std::to_string(L) + ": at " + str(E) +
-                    " eV the mean free path between collisions (" + str(L0) +
-                    " A) is lost next to the sub-step of the energy loss (" + str(DZ) +
+                    "kven.in: layer " + std::to_string(L) + ": at " + number_text(E) +
+                    " eV the mean free path between collisions (" + number_text(L0) +
+                    " A) is lost next to the sub-step of the energy loss (" + number_text(DZ) +
                     " A): the particles could not move; the electronic stopping is too small for THETA2 = " +
-                    str(m.THETA2) + " (FSTOP = " + str(m.FSTOP(L)) + ", RHO = " + str(m.RHO(L)) + " g/cm3)");
+                    number_text(m.THETA2) + " (FSTOP = " + number_text(m.FSTOP(L)) +
+                    ", RHO = " + number_text(m.RHO(L)) + " g/cm3)");
             }
         }
     }
