@@ -339,27 +339,17 @@ bool run_histories(RunState& s, std::ostream* screen, std::ostream* file) {
 
 namespace {
 
+// One class of particles: its count and the mean of their summed exit energies (0 when none).
+std::string average_energy_line(std::int32_t count, const char* text, float energy_sum) {
+    const float average = count != 0 ? energy_sum / static_cast<float>(count) : 0.0f;
+    return Line().x(1).i(count, 10).a(text).f(average, 10, 0).a("eV").str();
+}
+
 void write_summary_lines(const Main& m, std::ostream& out) {
-    const float EBAV = m.IB != 0 ? m.EB / static_cast<float>(m.IB) : 0.0f;
-    const float ETAV = m.IT != 0 ? m.ET / static_cast<float>(m.IT) : 0.0f;
     out << "\n" << Line().x(1).rep('-', 79).str() << "\n VANK RESULTS:\n";
     out << Line().x(1).i(m.NH, 10).a(" = projectile histories calculated").str() << "\n";
-    out << Line()
-               .x(1)
-               .i(m.IB, 10)
-               .a(" = backscattered particles with average energy =")
-               .f(EBAV, 10, 0)
-               .a("eV")
-               .str()
-        << "\n";
-    out << Line()
-               .x(1)
-               .i(m.IT, 10)
-               .a(" = transmitted   particles with average energy =")
-               .f(ETAV, 10, 0)
-               .a("eV")
-               .str()
-        << "\n";
+    out << average_energy_line(m.IB, " = backscattered particles with average energy =", m.EB) << "\n";
+    out << average_energy_line(m.IT, " = transmitted   particles with average energy =", m.ET) << "\n";
 }
 
 void write_target(const Main& m, std::ostream& out) {
