@@ -16,6 +16,9 @@ PACKAGES=(
   python3
   # decimal-comma locale for the locale test runs
   locales
+  # installing: manual pages, the Debian package, checks of menu entries, metainfo and file
+  # types, a fresh Debian root for scripts/check-deb.sh
+  help2man man-db dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin debootstrap
 )
 
 missing=()
