@@ -6,9 +6,9 @@
 #       standard error, status 2) and the installed manual page
 #   installed_program_test.sh example PREFIX PROGRAM EXAMPLE WORK
 #       the simulator on an installed example, with the installed scoef.dat copied beside it
-#   installed_program_test.sh script PREFIX PROGRAM SCRIPT EXPECTED DATA WORK
-#       the command script SCRIPT on copies of the files in DATA; standard output must equal
-#       the file EXPECTED
+#   installed_program_test.sh script PREFIX PROGRAM SCRIPT EXPECTED DATA WORK [FILE...]
+#       the command script SCRIPT on copies of the files in DATA, with FILE... named on the
+#       command line; standard output must equal the file EXPECTED
 set -euo pipefail
 mode=$1 prefix=$2 program=$3
 shift 3
@@ -56,10 +56,11 @@ run_example() {
 
 run_script() {
   local script=$1 expected=$2 data=$3 work=$4
+  shift 4
   rm -rf "$work" && mkdir -p "$work"
   cp -r "$data"/. "$work/"
   cp "$script" "$work/"
-  (cd "$work" && run "$exe" --script "$(basename "$script")" >stdout.txt) || fail "the script ends with status $?"
+  (cd "$work" && run "$exe" --script "$(basename "$script")" "$@" >stdout.txt) || fail "the script ends with status $?"
   diff -u "$expected" "$work/stdout.txt" || fail "the script printed something else than $expected"
 }
 
