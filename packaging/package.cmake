@@ -12,7 +12,14 @@ into layered targets (kven3n), desktop programs for low-energy ion scattering ti
 spectra (tofana), X-ray photoelectron spectrum series (pelisa) and simulated particle lists
 (vankimp), and the integer CSV table loader library libtabulo.")
 set(CPACK_GENERATOR DEB)
+# A Debian package installs under /usr, where the system's menu, icon and file-type triggers look.
+# Paths compiled into the programs follow CMAKE_INSTALL_PREFIX, which the release preset sets to
+# /usr for that reason.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  message(STATUS "CMAKE_INSTALL_PREFIX is ${CMAKE_INSTALL_PREFIX}: the Debian package installs under /usr, "
+                 "but the programs would name installed files under ${CMAKE_INSTALL_PREFIX}")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

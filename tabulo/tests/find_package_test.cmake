@@ -1,6 +1,6 @@
 # Installs the tabulo component into a scratch prefix, builds the consumer project against it
 # through find_package(tabulo) and runs it on a small table.
-#   -DBUILD_DIR -DWORK_DIR -DSOURCE_DIR -DGENERATOR -DCXX_COMPILER -DSANITIZE_FLAGS
+#   -DBUILD_DIR -DWORK_DIR -DSOURCE_DIR -DLIBDIR -DGENERATOR -DCXX_COMPILER -DSANITIZE_FLAGS
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -15,13 +15,12 @@ set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component tabulo)
 
 # The library is installed under its full version with the SONAME link beside it.
-file(GLOB libraries RELATIVE ${prefix} ${prefix}/lib*/libtabulo.so*)
+file(GLOB libraries ${prefix}/${LIBDIR}/libtabulo.so*)
 list(LENGTH libraries count)
 if(NOT count EQUAL 3)
   message(FATAL_ERROR "expected libtabulo.so, its SONAME link and the library, found: ${libraries}")
 endif()
-file(GLOB library ${prefix}/lib*/libtabulo.so)
-run(readelf -d ${library})
+run(readelf -d ${prefix}/${LIBDIR}/libtabulo.so)
 if(NOT out MATCHES "Library soname: \\[libtabulo\\.so\\.[0-9]+\\]")
   message(FATAL_ERROR "no SONAME libtabulo.so.<major>:\n${out}")
 endif()
