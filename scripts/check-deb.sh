@@ -41,7 +41,7 @@ cleanup() { $SUDO umount "$trial/proc" 2>/dev/null || true; }
 trap cleanup EXIT
 $SUDO mount -t proc proc "$trial/proc"
 $SUDO mkdir -p "$trial/check"
-$SUDO cp "$deb" packaging/tests/data/* packaging/tests/scripts/*.script "$trial/check/"
+$SUDO cp "$deb" packaging/tests/data/* packaging/tests/scripts/*.script* "$trial/check/"
 in_root() { $SUDO chroot "$trial" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive apt install -y -qq "/check/$(basename "$deb")"
@@ -61,9 +61,12 @@ for program in $(dpkg-deb --contents "$deb" | sed -n 's|.* \./usr/bin/\([^ ]*\)$
       kven3n >console.txt && grep -q 'Energy \[keV\]' kven.out" || rc=$?
     report "kven3n on the installed example layers" "$rc"
   elif [ -f "$source_dir/packaging/tests/scripts/$program.script" ]; then
+    # The script of the install test, with the files it names on the command line.
+    files=$(cat "$source_dir/packaging/tests/scripts/$program.script.args" 2>/dev/null || true)
     rc=0
-    in_root sh -c "cd /check && QT_QPA_PLATFORM=offscreen $program --script $program.script" || rc=$?
-    report "$program --script $program.script" "$rc"
+    in_root sh -c "cd /check && QT_QPA_PLATFORM=offscreen $program --script $program.script $files >$program.stdout &&
+      cmp -s $program.stdout $program.script.expected" || rc=$?
+    report "$program --script $program.script $files" "$rc"
   fi
 done
 exit $status
