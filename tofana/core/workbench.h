@@ -5,6 +5,8 @@
 // state of the main window's controls that the operations switch (menu availability, axis
 // titles, status panels). The window layer only mirrors this object; a command script drives
 // it without any window.
+#include "window_tables.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -151,6 +153,7 @@ struct Workbench {
     std::vector<std::string> dialogPaths;         // the open dialog's path list
     FileKind dialogKind = FileKind::Chn;          // the open dialog's filter index
     std::function<void(const Gauge&)> onProgress; // lets a window repaint the gauge
+    WindowTables tables;                          // shared by the windows of one kind
 };
 
 // Messages of one command, in the order the window shows them. When `failed` is set, the last
