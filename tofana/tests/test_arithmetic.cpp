@@ -164,7 +164,7 @@ TEST(Arithmetic, CountsBeyondTheRangeOfANumberAreRefusedAndTheSpectrumKept) {
          "is "
          "made."},
         {"a factor of multiply.csv",
-         [](Workbench& wb, const ScratchFolder& folder) {
+         [](Workbench&, const ScratchFolder& folder) {
              writeText(folder.file("multiply.csv"), "001,1e300\n");
          },
          multiplyByFile, 1,

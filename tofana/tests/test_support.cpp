@@ -102,7 +102,7 @@ Workbench storeOf(const std::vector<std::vector<double>>& counts, const std::str
         Tspektrum spectrum;
         spectrum.checked = true;
         spectrum.counts = counts[s];
-        spectrum.title = spectrum.seriesTitle = "s" + std::to_string(s);
+        spectrum.title = spectrum.seriesTitle = std::string("s").append(std::to_string(s));
         spectrum.liveTime = spectrum.realTime = 100;
         wb.main.spectra.push_back(std::move(spectrum));
     }
