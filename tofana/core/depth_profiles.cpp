@@ -1,11 +1,14 @@
 #include "depth_profiles.h"
 
-#include "numbers.h"
-#include "text_io.h"
+#include "number_text.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -1,12 +1,15 @@
 #include "leis_map.h"
 
-#include "numbers.h"
-#include "text_io.h"
+#include "number_text.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -1,10 +1,12 @@
 #include "smoothing.h"
 
-#include "numbers.h"
+#include "number_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -5,6 +5,7 @@
 // state of the main window's controls that the operations switch (menu availability, axis
 // titles, status panels). The window layer only mirrors this object; a command script drives
 // it without any window.
+#include "line_chart.h"
 #include "window_tables.h"
 
 #include <array>
@@ -16,7 +17,7 @@
 namespace tofana {
 
 // A colour as 0x00BBGGRR.
-using Colour = std::uint32_t;
+using Colour = desktop::Colour;
 
 constexpr Colour BLACK = 0x000000;
 constexpr Colour WHITE = 0xFFFFFF;

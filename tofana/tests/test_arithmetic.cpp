@@ -2,7 +2,7 @@
 #include "arithmetic.h"
 #include "list_rules.h"
 #include "loading.h"
-#include "numbers.h"
+#include "number_text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+using namespace desktop;
 using namespace tofana;
 using namespace tofana::testing;
 
