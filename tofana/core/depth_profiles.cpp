@@ -311,6 +311,19 @@ std::vector<std::string> depthCsvTable(Workbench& wb, const DepthWindow& window)
     return lines;
 }
 
+void drawDepthProfiles(const DepthWindow& window, desktop::Chart& chart) {
+    chart.removeAllSeries();
+    chart.setAxisTitles("file #", "Counts");
+    for (const DepthProfile& p : window.profiles) {
+        const int series = chart.addSeries(p.title, p.colour);
+        std::vector<double> x(p.points.size());
+        for (std::size_t k = 0; k < x.size(); ++k)
+            x[k] = static_cast<double>(k);
+        chart.setPoints(series, x, p.points);
+    }
+    chart.setLegendVisible(window.legendVisible);
+}
+
 std::string withTypeExtension(const std::string& path, SaveType type) {
     if (fileNameOf(path).find('.') != std::string::npos)
         return path;

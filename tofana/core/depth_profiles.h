@@ -4,8 +4,11 @@
 // running number of the spectrum; the order of the series stands for depth. The curves can be
 // background-corrected, normalised, averaged over the interval, and used to even out the
 // fluctuation of the primary beam between the spectra ("Noise correction").
+#include "line_chart.h"
 #include "tables.h"
 #include "workbench.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -77,6 +80,12 @@ std::vector<std::string> depthCsvTable(Workbench& wb, const DepthWindow& window)
 // "Save as..." of the depth chart; pictures go through `writePicture`.
 Outcome saveDepthProfiles(Workbench& wb, const DepthWindow& window, const std::string& path, SaveType type,
                           const PictureWriter& writePicture);
+
+// Draws every profile as a line against the running number of the spectrum.
+void drawDepthProfiles(const DepthWindow& window, desktop::Chart& chart);
+// Draws a depth chart into a picture file of the given type; false when it cannot be written.
+using DepthPictureWriter =
+    std::function<bool(const DepthWindow& window, const std::string& path, SaveType type)>;
 
 // A file name typed without an extension gets the one of the chosen type.
 std::string withTypeExtension(const std::string& path, SaveType type);

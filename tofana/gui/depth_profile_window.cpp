@@ -174,7 +174,8 @@ void TForm2::Saveas1Click() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const auto chosen = filters.indexOf(dialog.selectedNameFilter());
-    saveAs(dialog.selectedFiles().front(), SAVE_TYPES[static_cast<std::size_t>(std::max<qsizetype>(chosen, 0))].second);
+    saveAs(dialog.selectedFiles().front(),
+           SAVE_TYPES[static_cast<std::size_t>(std::max<qsizetype>(chosen, 0))].second);
 }
 
 void TForm2::saveAs(const QString& path, SaveType type) {
