@@ -33,6 +33,8 @@ class RecordingChart : public desktop::RecordingChart, public Chart {
   public:
     std::vector<VerticalMarker> markers;
     void setMarkers(const std::vector<VerticalMarker>& m) override { markers = m; }
+    std::vector<Segment> overlay;
+    void setOverlayLines(const std::vector<Segment>& lines) override { overlay = lines; }
 };
 
 std::int32_t peakRaw(int s, int channel) {
