@@ -3,6 +3,7 @@
 // the LEIS map on channels, on an energy axis and widened by sputter coefficients.
 #include "depth_profiles.h"
 #include "leis_map.h"
+#include "leis_map_window.h"
 #include "smoothing.h"
 
 #include <benchmark/benchmark.h>
@@ -108,5 +109,36 @@ void BM_SputterMap1000Spectra(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SputterMap1000Spectra)->Unit(benchmark::kMillisecond);
+
+// Scrolling the map window: the rows in view are drawn from the picture at each position.
+void BM_MapScrollAndReadOut(benchmark::State& state) {
+    Workbench wb = series();
+    MapWindow window;
+    openMapWindow(wb, window);
+    MapView view(nullptr);
+    view.resize(1000, 700);
+    view.setImage(mapToImage(wb.tables.map.mapImage));
+    QImage screen(view.size(), QImage::Format_RGB32);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7) % 300;
+        window.scrollPosition = row;
+        view.setFirstRow(row);
+        view.render(&screen);
+        mapMouseMove(window, 500, 350);
+        benchmark::DoNotOptimize(window.statusPanels[1].data());
+    }
+}
+BENCHMARK(BM_MapScrollAndReadOut)->Unit(benchmark::kMillisecond);
+
+// Turning the map of 1000 spectra into the picture the window shows.
+void BM_MapToScreenImage(benchmark::State& state) {
+    Workbench wb = series();
+    MapWindow window;
+    openMapWindow(wb, window);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mapToImage(wb.tables.map.mapImage).constBits());
+}
+BENCHMARK(BM_MapToScreenImage)->Unit(benchmark::kMillisecond);
 
 } // namespace
