@@ -129,8 +129,9 @@ Outcome openDepthWindow(Workbench& wb, DepthWindow& window) {
     window = DepthWindow{};
     window.pointBuffer.assign(static_cast<std::size_t>(m.checkedCount), 0);
     out = addDepthProfile(wb, window, false);
+    // The first profile takes the chart's own colour; blue keeps it apart from the red second one.
     if (!window.profiles.empty())
-        window.profiles.back().colour = automaticColour(0);
+        window.profiles.back().colour = FIRST_PROFILE_COLOUR;
     return out;
 }
 

@@ -55,6 +55,8 @@ double plainDepthValue(const std::vector<double>& counts, const DepthSpan& span)
 // Sum of the counts above the straight line between the counts at lo and hi, rounded.
 double correctedDepthValue(const std::vector<double>& counts, const DepthSpan& span);
 
+// Colour of the profile a window draws on opening.
+constexpr Colour FIRST_PROFILE_COLOUR = 0xFF0000;
 // Colour of the n-th profile on a depth chart (n counted from 1); never white.
 Colour depthProfileColour(int n);
 

@@ -143,23 +143,25 @@ void TForm5::report(const Outcome& outcome) {
 Outcome TForm5::FormShow() {
     const Outcome out = openMapWindow(wb_, state_);
     Panel1->setVisible(!state_.energyMode);
+    fitToMap();
     showMap();
-    // The window takes the size of the picture, as far as the screen allows.
+    return out;
+}
+
+void TForm5::fitToMap() {
     const GreyImage& image = wb_.tables.map.mapImage;
-    QSize wanted(std::max(image.width + ScrollBar1->sizeHint().width(), 300),
-                 image.height + (Panel1->isVisible() ? Panel1->height() : 0) + 24);
+    const int below =
+        (Panel1->isVisible() ? Panel1->height() : 0) + (Chart1->isVisible() ? Chart1->height() : 0);
+    QSize wanted(std::max(image.width + ScrollBar1->sizeHint().width(), 300), image.height + below + 24);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.9);
     resize(wanted);
-    return out;
 }
 
 void TForm5::showMap() {
     const GreyImage& image = wb_.tables.map.mapImage;
     Image1->setImage(mapToImage(image));
-    const int hidden = image.height - Image1->height();
-    ScrollBar1->setEnabled(hidden > 0);
-    ScrollBar1->setRange(0, std::max(0, hidden));
+    updateScrollRange();
     chart_->removeAllSeries();
     if (state_.sputter) {
         const int series = chart_->addSeries("Step", 0x0000FF);
@@ -172,6 +174,17 @@ void TForm5::showMap() {
     showStatus();
 }
 
+void TForm5::updateScrollRange() {
+    const int hidden = wb_.tables.map.mapImage.height - Image1->height();
+    ScrollBar1->setEnabled(hidden > 0);
+    ScrollBar1->setRange(0, std::max(0, hidden));
+}
+
+void TForm5::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateScrollRange();
+}
+
 void TForm5::showStatus() {
     for (int i = 0; i < 4; ++i)
         statusPanels_[i]->setText(qs(state_.statusPanels[static_cast<std::size_t>(i)]));
@@ -181,6 +194,7 @@ void TForm5::CHsputClick() {
     state_.SWidth = SWidth->value();
     const Outcome out = setSputterMap(wb_, state_, CHsput->isChecked());
     Chart1->setVisible(state_.sputter);
+    fitToMap();
     showMap();
     report(out);
 }

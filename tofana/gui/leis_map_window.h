@@ -66,8 +66,15 @@ class TForm5 : public QWidget {
     void SaveasCSVfile1Click();
     void saveBitmap(const QString& path);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The scroll bar reaches the last row of the picture with the view's height in view.
+    void updateScrollRange();
     void showMap();
+    // The window takes the size of the picture, as far as the screen allows.
+    void fitToMap();
     void showStatus();
     void report(const Outcome& outcome);
 

@@ -245,7 +245,7 @@ TEST(DepthCommands, ProfileColours) {
     openDepthWindow(wb, window);
     for (int i = 0; i < 6; ++i)
         addDepthProfile(wb, window, false);
-    EXPECT_EQ(window.profiles[0].colour, automaticColour(0)) << "the first keeps the chart's colour";
+    EXPECT_EQ(window.profiles[0].colour, FIRST_PROFILE_COLOUR) << "the first keeps the chart's colour";
     EXPECT_EQ(window.profiles[5].colour, 255u);
     EXPECT_EQ(window.profiles[6].colour, 8421504u);
 }

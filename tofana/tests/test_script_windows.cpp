@@ -46,7 +46,7 @@ TEST(WindowScripts, DepthProfilesFromOpeningToTheSavedTable) {
                                         "depth-spectrum\n"
                                         "untick 0\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "100 to 104 #FF0000: 8 11 13\n100 to 104 #FF0000: 2 5 7\n");
+    EXPECT_EQ(run.out, "100 to 104 #0000FF: 8 11 13\n100 to 104 #FF0000: 2 5 7\n");
     EXPECT_EQ(run.err, "series.tof:11: \"the spectrum list\" is not available now\n");
     EXPECT_EQ(readFile(folder.file("profile.csv")),
               "Depth profile of structure:\r\nFilename/Interval,100 to 104,100 to 104\r\n"
