@@ -178,6 +178,7 @@ void TForm5::updateScrollRange() {
     const int hidden = wb_.tables.map.mapImage.height - Image1->height();
     ScrollBar1->setEnabled(hidden > 0);
     ScrollBar1->setRange(0, std::max(0, hidden));
+    ScrollBar1->setPageStep(std::max(1, Image1->height()));
 }
 
 void TForm5::resizeEvent(QResizeEvent* event) {
