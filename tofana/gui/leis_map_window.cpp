@@ -32,6 +32,8 @@ QString qs(const std::string& s) {
 } // namespace
 
 QImage mapToImage(const GreyImage& image) {
+    if (image.width <= 0 || image.height <= 0)
+        return {}; // a map without a single column (no sputter coefficient was read)
     QImage picture(image.width, image.height, QImage::Format_Grayscale8);
     for (int y = 0; y < image.height; ++y)
         std::memcpy(picture.scanLine(y), image.pixels.data() + static_cast<std::size_t>(y) * image.width,

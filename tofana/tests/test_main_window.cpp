@@ -42,6 +42,8 @@ std::int32_t peakRaw(int s, int channel) {
 }
 
 QApplication& application() {
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *running; // made by another test file of this program
     static int argc = 1;
     static char name[] = "tofana_gui_tests";
     static char* argv[] = {name, nullptr};

@@ -23,7 +23,10 @@ using namespace tofana::testing;
 
 namespace {
 
+// The application object, shared with the other window tests of this program when they made it first.
 QApplication& application() {
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *running;
     static int argc = 1;
     static char name[] = "tofana_gui_tests";
     static char* argv[] = {name, nullptr};
@@ -34,6 +37,9 @@ QApplication& application() {
 std::int32_t peakRaw(int s, int channel) {
     return channel >= 100 && channel <= 104 ? 5 + (channel == 102 ? 10 * (s + 1) : 0) : 5 + channel % 3;
 }
+
+// No test here runs the event loop: with the application object kept in a static, Qt's input
+// devices made by a processed event would be destroyed after the platform at the program's exit.
 
 // A main window with four spectra loaded and the interval 100 to 104 chosen.
 struct Session {
@@ -94,7 +100,6 @@ TEST(DepthProfileWindow, ProfilesOnItsChartAndTheBackgroundOnTheMainChart) {
     depth->saveAs(QString::fromStdString(s.folder.file("depth")), SaveType::Svg);
     EXPECT_TRUE(std::ifstream(s.folder.file("depth.svg")).good());
     depth->close();
-    QApplication::processEvents();
     EXPECT_TRUE(s.listPanel()->isEnabled());
     EXPECT_EQ(s.wb().main.depthWindowCount, 0);
 }
@@ -135,8 +140,6 @@ TEST(LeisMapWindow, ScrollsReadsOutAndSaves) {
     EXPECT_EQ(map->windowTitle(), "LEIS map");
     EXPECT_EQ(s.wb().tables.map.mapImage.width, 4);
     EXPECT_EQ(s.wb().tables.map.mapImage.height, 1024);
-    map->resize(300, 400);
-    QApplication::processEvents();
     map->ScrollBar1Change(700);
     map->Image1MouseMove(2, 10);
     EXPECT_EQ(map->state().statusPanels[1], "710");
