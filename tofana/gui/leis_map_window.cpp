@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <cstring>
@@ -58,6 +59,12 @@ void MapView::paintEvent(QPaintEvent*) {
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     emit mouseMoved(p.x(), p.y());
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    // One notch (120 units) moves three rows, as in a list.
+    emit wheelRows(-event->angleDelta().y() * 3 / 120);
+    event->accept();
 }
 
 TForm5::TForm5(Workbench& wb, QWidget* parent) : QWidget(parent, Qt::Window), wb_(wb) {
@@ -130,6 +137,8 @@ TForm5::TForm5(Workbench& wb, QWidget* parent) : QWidget(parent, Qt::Window), wb
     connect(CHsput, &QCheckBox::clicked, this, &TForm5::CHsputClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm5::ScrollBar1Change);
     connect(Image1, &MapView::mouseMoved, this, &TForm5::Image1MouseMove);
+    connect(Image1, &MapView::wheelRows, this,
+            [this](int rows) { ScrollBar1->setValue(ScrollBar1->value() + rows); });
     connect(SAve1, &QAction::triggered, this, &TForm5::SAve1Click);
     connect(SaveasCSVfile1, &QAction::triggered, this, &TForm5::SaveasCSVfile1Click);
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "LEIS map", text); };

@@ -39,10 +39,13 @@ class MapView : public QWidget {
 
   signals:
     void mouseMoved(int column, int row);
+    // The wheel turned over the map by `rows` (down is positive).
+    void wheelRows(int rows);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QImage image_;
