@@ -53,10 +53,14 @@ const char* HELP =
     "  multiply.csv              read: the factors of \"Multiply\"\n"
     "  Tofana.cfg                read and written: the time-of-flight dialog's inputs, in the\n"
     "                            spectra's folder or in ~/.config/tofana/\n"
-    "  *.bmp, *.svg              written by \"Save as...\": the chart\n"
-    "  *.dat, *.csv              written by \"Save as...\": the ticked spectra\n"
+    "  KVEN0.IN, KVEN1.IN, ...   read by the LEIS map: the sputter coefficient of each\n"
+    "                            spectrum, from the last line\n"
+    "  *.bmp, *.svg              written by \"Save as...\": the chart or the depth profiles\n"
+    "  *.dat, *.csv              written by \"Save as...\": the ticked spectra or the depth\n"
+    "                            profiles\n"
     "  CreationTimes.csv         written by \"Save creation time\": the start time of every\n"
     "                            spectrum\n"
+    "  LEIS_map_data<n>.csv      written by the LEIS map: its values (with its bitmap)\n"
     "\n"
     "Examples:\n"
     "  tofana --script series.tof  runs the commands of series.tof without a window, for\n"
@@ -152,6 +156,7 @@ int runScript(const std::string& scriptPath, const std::vector<std::string>& kve
         return writeChartPicture(wb, path, type);
     };
     ScriptRunner runner(wb, writer, std::cout, std::cerr);
+    runner.setDepthPictureWriter(writeDepthChartPicture);
     if (!wb.options.commandLinePaths.empty() || !kvenPaths.empty()) {
         // The loading at start, as the window does it.
         const Outcome start =
