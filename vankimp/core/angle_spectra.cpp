@@ -66,25 +66,47 @@ int kappaAngle(double x, double q) {
     return 90;
 }
 
+namespace {
+
+// Which of the three cases of the iota and alpha rules a direction falls in.
+int caseOf(double Y, double Z) {
+    if (Z < 0 && Y < 0)
+        return 1;
+    if (Y > 0 && Z != 0)
+        return 2;
+    return 3;
+}
+
+// Iota; false when it is undefined (Y = Z = 0) and `iota` was left as it is.
+bool iotaOf(double Y, double Z, int kase, int& iota) {
+    if (kase == 1)
+        iota = degreesOfAtan(Z / Y);
+    else if (kase == 2)
+        iota = degreesOfAtan(Z / Y) + 180;
+    else if (Y != 0)
+        iota = degreesOfAtan(Z / Y) + 360;
+    else if (Z > 0)
+        iota = 270;
+    else if (Z < 0)
+        iota = 90;
+    else
+        return false;
+    return true;
+}
+
+int alphaOf(double X, int kase) {
+    return kase == 2 ? degreesOfArcCos(X) : 360 - degreesOfArcCos(X);
+}
+
+} // namespace
+
 AngleSet angleSet(const TParticle& p, int previousIota) {
     const double X = p.DirX, Y = p.DirY, Z = p.DirZ;
     AngleSet a;
-    const int kase = (Z < 0 && Y < 0) ? 1 : (Y > 0 && Z != 0) ? 2 : 3;
-    if (kase == 1) {
-        a.iota = degreesOfAtan(Z / Y);
-    } else if (kase == 2) {
-        a.iota = degreesOfAtan(Z / Y) + 180;
-    } else if (Y != 0) {
-        a.iota = degreesOfAtan(Z / Y) + 360;
-    } else if (Z > 0) {
-        a.iota = 270;
-    } else if (Z < 0) {
-        a.iota = 90;
-    } else {
-        a.iota = previousIota;
-        a.iotaUndefined = true;
-    }
-    a.alpha = kase == 2 ? degreesOfArcCos(X) : 360 - degreesOfArcCos(X);
+    const int kase = caseOf(Y, Z);
+    a.iota = previousIota;
+    a.iotaUndefined = !iotaOf(Y, Z, kase, a.iota);
+    a.alpha = alphaOf(X, kase);
     a.kappa = kappaAngle(X, Y);
     a.beta = Z < 0 ? degreesOfArcCos(Y) : 360 - degreesOfArcCos(Y);
     a.gamma = Y < 0 ? degreesOfArcCos(Z) : 360 - degreesOfArcCos(Z);
@@ -146,21 +168,22 @@ Outcome filteredSpectrum(const ParticleTable& table, const AngleWindowSettings& 
         steps.at(i);
         const TParticle& p = table.Particles[i];
         if (alphaFilter) {
-            const AngleSet a = angleSet(p, previousIota);
-            if (a.iotaUndefined)
+            const int kase = caseOf(p.DirY, p.DirZ);
+            int iota = previousIota;
+            if (!iotaOf(p.DirY, p.DirZ, kase, iota))
                 noteUndefinedIota(undefinedIota, i);
-            previousIota = a.iota;
+            previousIota = iota;
             bool inBand = false;
             if (s.ChCop)
                 inBand = zLow <= p.DirZ && p.DirZ <= zHigh;
-            else if (t + 180 - d <= a.iota && a.iota <= t + 180 + d)
+            else if (t + 180 - d <= iota && iota <= t + 180 + d)
                 inBand = true;
             else if (t - d < 0 && 0 < t + d)
-                inBand = a.iota >= lo || a.iota <= hi;
+                inBand = iota >= lo || iota <= hi;
             else
-                inBand = lo <= a.iota && a.iota <= hi;
+                inBand = lo <= iota && iota <= hi;
             if (inBand)
-                count(series, a.alpha);
+                count(series, alphaOf(p.DirX, kase));
         } else {
             double P = p.DirZ, Q = p.DirY;
             if (!s.ChCop) {

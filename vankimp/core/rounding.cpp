@@ -7,20 +7,22 @@
 namespace vankimp {
 
 std::int64_t nint(double v) {
+    // Below 2^52 in magnitude, adding 2^52 leaves a unit in the last place of 1, so the sum is
+    // rounded to a whole number by the processor's round-to-nearest-even; taking 2^52 away
+    // again is exact. From 2^52 on every double is whole already.
+    constexpr double TWO52 = 4503599627370496.0;
+    if (std::fabs(v) < TWO52) {
+        const double r = v >= 0 ? (v + TWO52) - TWO52 : (v - TWO52) + TWO52;
+        return static_cast<std::int64_t>(r);
+    }
     if (std::isnan(v))
         return 0;
-    // Halves to even: the fraction v - floor(v) is exact for every double.
-    const double lower = std::floor(v);
-    const double fraction = v - lower;
-    double r = lower;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0))
-        r = lower + 1.0;
     constexpr double LIMIT = 9.2e18;
-    if (r >= LIMIT)
+    if (v >= LIMIT)
         return std::numeric_limits<std::int64_t>::max();
-    if (r <= -LIMIT)
+    if (v <= -LIMIT)
         return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(r);
+    return static_cast<std::int64_t>(v);
 }
 
 double degrees(double radians) {

@@ -2,6 +2,7 @@
 // state, and its CSV table.
 #include "main_state.h"
 #include "particle_files.h"
+#include "rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,23 @@ MainState stateWith(std::vector<TParticle> particles) {
 
 const Series& lastSeries(const MainState& s) {
     return s.chart.series.back();
+}
+
+TEST(Rounding, NintHalvesToEven) {
+    const std::pair<double, std::int64_t> cases[] = {{0.5, 0},
+                                                     {1.5, 2},
+                                                     {2.5, 2},
+                                                     {-0.5, 0},
+                                                     {-1.5, -2},
+                                                     {-2.5, -2},
+                                                     {0.49999999999999994, 0},
+                                                     {1e15 + 0.5, 1000000000000000},
+                                                     {4503599627370497.0, 4503599627370497},
+                                                     {std::nan(""), 0},
+                                                     {1e300, INT64_MAX},
+                                                     {-1e300, INT64_MIN}};
+    for (const auto& [v, expected] : cases)
+        EXPECT_EQ(nint(v), expected) << v;
 }
 
 TEST(EnergySpectrum, DefaultBinsAndBounds) {
