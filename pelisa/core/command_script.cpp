@@ -1,5 +1,6 @@
 #include "command_script.h"
 
+#include "script_engine.h"
 #include "xps_error.h"
 #include "xps_export.h"
 
@@ -14,33 +15,9 @@
 
 namespace pelisa {
 
-bool splitWords(const std::string& line, std::vector<std::string>& words) {
-    words.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::string word;
-        if (line[i] == '"') {
-            std::size_t close = line.find('"', i + 1);
-            if (close == std::string::npos)
-                return false;
-            word = line.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-                word += line[i++];
-        }
-        words.push_back(std::move(word));
-    }
-    return true;
-}
-
 namespace {
 
-using Args = std::vector<std::string>;
+using Args = desktop::Words;
 
 struct Command {
     const char* usage;
@@ -169,11 +146,6 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
     };
 }
 
-bool isBlankOrComment(const std::string& line) {
-    std::size_t first = line.find_first_not_of(" \t");
-    return first == std::string::npos || line[first] == '#';
-}
-
 } // namespace
 
 int runScript(std::istream& script, const std::string& scriptName, XpsSession& session, std::ostream& out,
@@ -185,32 +157,14 @@ int runScript(std::istream& script, const std::string& scriptName, XpsSession& s
         ~NotifyScope() { session.setNotify(std::move(saved)); }
     } scope{session, session.notify()};
     session.setNotify([&err](const std::string& text) { err << text << '\n'; });
-    const auto commands = commandTable(session, out);
-    std::string line;
-    std::vector<std::string> words;
-    for (long lineNumber = 1; std::getline(script, line); ++lineNumber) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (isBlankOrComment(line))
-            continue;
-        try {
-            if (!splitWords(line, words))
-                throw XpsError("unterminated quote");
-            auto it = commands.find(words[0]);
-            if (it == commands.end())
-                throw XpsError("unknown command '" + words[0] + "'");
-            const Args args(words.begin() + 1, words.end());
-            if (args.size() < it->second.minArgs || args.size() > it->second.maxArgs)
-                throw XpsError(std::string("usage: ") + it->second.usage);
-            it->second.run(args);
-            out.flush();
-        } catch (const std::exception& e) {
-            out.flush();
-            err << scriptName << ':' << lineNumber << ": " << e.what() << '\n';
-            return 1;
-        }
-    }
-    return 0;
+    desktop::ScriptEngine engine(out, err, desktop::ScriptTexts{"unterminated quote"});
+    for (auto& [name, command] : commandTable(session, out))
+        engine.add(name, desktop::ScriptCommand{command.usage, command.minArgs, command.maxArgs,
+                                                [run = std::move(command.run)](const Args& a) {
+                                                    run(a);
+                                                    return true;
+                                                }});
+    return engine.run(script, scriptName);
 }
 
 } // namespace pelisa

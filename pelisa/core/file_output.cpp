@@ -1,8 +1,8 @@
 #include "file_output.h"
 
+#include "text_files.h"
 #include "xps_error.h"
 
-#include <fstream>
 #include <string_view>
 
 namespace pelisa {
@@ -15,12 +15,14 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 void writeWholeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
+    switch (desktop::writeWholeFile(path, content)) {
+    case desktop::WriteStatus::NotCreated:
         throw XpsError("Cannot create file \"" + path + "\"");
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush())
+    case desktop::WriteStatus::NotWritten:
         throw XpsError("Cannot write file \"" + path + "\"");
+    case desktop::WriteStatus::Written:
+        break;
+    }
 }
 
 } // namespace pelisa

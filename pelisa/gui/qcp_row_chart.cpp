@@ -1,18 +1,22 @@
 #include "qcp_row_chart.h"
 
+#include "qcp_chart.h"
+
 #include <qcustomplot.h>
 
 namespace pelisa {
 
-QcpRowChart::QcpRowChart(QWidget* parent) : plot_(new QCustomPlot(parent)) {
+constexpr desktop::Colour RED = 0x0000FF; // 0x00BBGGRR
+
+QcpRowChart::QcpRowChart(QWidget* parent)
+    : plot_(new QCustomPlot(parent)), chart_(new desktop::QcpChart(plot_)) {
     plot_->setObjectName("Chart1");
-    plot_->addGraph();
-    plot_->graph(0)->setPen(QPen(Qt::red));
+    chart_->setZoomAndPan(false);
+    chart_->addSeries("", RED);
     plot_->xAxis->setVisible(false);
     plot_->yAxis->setVisible(false);
     plot_->axisRect()->setAutoMargins(QCP::msNone);
     plot_->axisRect()->setMargins(QMargins(2, 2, 2, 2));
-    plot_->legend->setVisible(false);
     plot_->setMouseTracking(true);
     QObject::connect(plot_, &QCustomPlot::mouseMove, plot_, [this](QMouseEvent* e) {
         if (onMouseMove)
@@ -26,24 +30,21 @@ QWidget* QcpRowChart::widget() {
 
 void QcpRowChart::clear() {
     values_.clear();
-    plot_->graph(0)->data()->clear();
-    plot_->replot();
+    chart_->setPoints(0, {}, {});
+    chart_->redraw(false);
 }
 
 void QcpRowChart::showRow(const std::vector<double>& values) {
     values_ = values;
-    QVector<double> x(static_cast<int>(values.size())), y(static_cast<int>(values.size()));
-    for (int i = 0; i < x.size(); ++i) {
-        x[i] = i;
-        y[i] = values[i];
-    }
-    plot_->graph(0)->setData(x, y, true);
-    plot_->rescaleAxes();
-    plot_->replot();
+    std::vector<double> x(values.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<double>(i);
+    chart_->setPoints(0, x, values);
+    chart_->restoreAutomaticRanges();
 }
 
 double QcpRowChart::xAtPixel(double px) const {
-    return plot_->xAxis->pixelToCoord(px);
+    return chart_->pixelToX(px);
 }
 
 } // namespace pelisa

@@ -2,11 +2,18 @@
 
 #include "row_chart.h"
 
+#include <memory>
+
 class QCustomPlot;
+
+namespace desktop {
+class QcpChart;
+}
 
 namespace pelisa {
 
-// RowChart drawn by QCustomPlot: no axes, title or legend, one red line.
+// RowChart drawn by the desktop programs' QCustomPlot chart: no axes, title, legend, zoom or
+// pan, one red line.
 class QcpRowChart : public RowChart {
   public:
     explicit QcpRowChart(QWidget* parent = nullptr);
@@ -18,6 +25,7 @@ class QcpRowChart : public RowChart {
 
   private:
     QCustomPlot* plot_;
+    desktop::QcpChart* chart_; // owned by plot_
     std::vector<double> values_;
 };
 

@@ -1,11 +1,14 @@
 #include "arithmetic.h"
 
-#include "numbers.h"
-#include "text_io.h"
+#include "number_text.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -1,8 +1,10 @@
 #include "chn_reader.h"
 
-#include "numbers.h"
+#include "number_text.h"
 
 #include <fstream>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -1,11 +1,13 @@
 #include "kven_reader.h"
 
-#include "numbers.h"
+#include "number_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
+
+using namespace desktop;
 
 namespace tofana {
 

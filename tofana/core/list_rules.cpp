@@ -1,8 +1,10 @@
 #include "list_rules.h"
 
-#include "numbers.h"
+#include "number_text.h"
 
 #include <charconv>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -2,12 +2,15 @@
 
 #include "chn_reader.h"
 #include "kven_reader.h"
-#include "text_io.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <variant>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -3,12 +3,15 @@
 #include "arithmetic.h"
 #include "list_rules.h"
 #include "loading.h"
-#include "numbers.h"
-#include "text_io.h"
+#include "number_text.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <cstdio>
 #include <istream>
 #include <ostream>
+
+using namespace desktop;
 
 namespace tofana {
 
@@ -70,31 +73,8 @@ const std::string NO_DIALOG =
 
 } // namespace
 
-std::optional<Words> splitWords(const std::string& line) {
-    Words words;
-    std::size_t i = 0;
-    while (true) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i >= line.size())
-            return words;
-        std::string word;
-        if (line[i] == '"') {
-            const auto close = line.find('"', i + 1);
-            if (close == std::string::npos)
-                return std::nullopt;
-            word = line.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-                word += line[i++];
-        }
-        words.push_back(std::move(word));
-    }
-}
-
 ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostream& out, std::ostream& err)
-    : wb_(wb), writePicture_(std::move(writePicture)), out_(out), err_(err) {
+    : wb_(wb), writePicture_(std::move(writePicture)), out_(out), err_(err), engine_(out, err) {
     addFileCommands();
     addListCommands();
     addArithmeticCommands();
@@ -104,50 +84,32 @@ ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostre
 }
 
 int ScriptRunner::run(std::istream& in, const std::string& fileName) {
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        // A UTF-8 byte order mark that some editors put at the start is no part of the command.
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF"))
-            line.erase(0, 3);
-        if (!runLine(line, fileName + ":" + std::to_string(number)))
-            return 1;
-    }
-    return 0;
+    return engine_.run(in, fileName);
 }
 
-bool ScriptRunner::runLine(const std::string& rawLine, const std::string& where) {
-    std::string line = rawLine;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    const std::string_view trimmed = trimBlanks(line);
-    if (trimmed.empty() || trimmed.front() == '#')
-        return true;
-    const auto words = splitWords(line);
-    const Outcome outcome = words ? execute(*words) : failure("a double quote is not closed");
-    for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
-        const bool last = i + 1 == outcome.messages.size();
-        if (last && outcome.failed)
-            err_ << where << ": " << outcome.messages[i] << '\n';
-        else
-            err_ << outcome.messages[i] << '\n';
-    }
-    return !outcome.failed;
-}
-
-Outcome ScriptRunner::execute(const Words& words) {
-    const auto command = commands_.find(words.front());
-    if (command == commands_.end())
-        return failure("unknown command '" + words.front() + "'");
-    const Words args(words.begin() + 1, words.end());
-    auto outcome = command->second.run(args);
-    if (!outcome)
-        return failure("usage: " + command->second.usage);
-    return *outcome;
+bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
+    return engine_.runLine(line, where);
 }
 
 void ScriptRunner::addCommand(const std::string& name, std::string usage,
                               std::function<std::optional<Outcome>(const Words&)> run) {
-    commands_[name] = ScriptCommand{std::move(usage), std::move(run)};
+    // The messages of a command go to the error stream in the window's order; the one that ends
+    // it as an error is handed to the engine, which writes it after "FILE:LINE: ".
+    auto runAndReport = [this, run = std::move(run)](const Words& args) {
+        const auto outcome = run(args);
+        if (!outcome)
+            return false;
+        const auto& messages = outcome->messages;
+        const std::size_t plain =
+            outcome->failed && !messages.empty() ? messages.size() - 1 : messages.size();
+        for (std::size_t i = 0; i < plain; ++i)
+            err_ << messages[i] << '\n';
+        if (outcome->failed)
+            throw desktop::ScriptError(plain < messages.size() ? messages.back() : std::string());
+        return true;
+    };
+    engine_.add(name,
+                desktop::ScriptCommand{std::move(usage), 0, desktop::ANY_COUNT, std::move(runAndReport)});
 }
 
 // ---- loading and saving ----------------------------------------------------------------------

@@ -1,11 +1,11 @@
 #pragma once
 // Command scripts: the window's menu items, buttons, list ticks, chart picks and dialog inputs
-// as lines of text, run against the same operations without a window.
+// as lines of text, run against the same operations without a window, on the desktop programs'
+// script engine (script_engine.h: words, quotes, comments, errors "FILE:LINE: text").
 //
-// One command per line; blank lines and lines starting with '#' are ignored; words are
-// separated by blanks, and a word holding blanks is written in double quotes. A message the
-// window would show in a message box goes to the error stream; a message that ends its command
-// as an error is written "FILE:LINE: text" and stops the script.
+// A message the window would show in a message box goes to the error stream; a message that
+// ends its command as an error is written "FILE:LINE: text" and stops the script.
+#include "script_engine.h"
 #include "tables.h"
 #include "tof_dialog.h"
 #include "workbench.h"
@@ -19,17 +19,7 @@
 
 namespace tofana {
 
-using Words = std::vector<std::string>;
-
-// Splits a command line into words; nullopt when a quote is not closed.
-std::optional<Words> splitWords(const std::string& line);
-
-// One command of the language: its arguments' form and what it does. `run` returns nullopt
-// when the arguments do not fit the form.
-struct ScriptCommand {
-    std::string usage;
-    std::function<std::optional<Outcome>(const Words& args)> run;
-};
+using desktop::Words;
 
 class ScriptRunner {
   public:
@@ -40,7 +30,7 @@ class ScriptRunner {
     bool runLine(const std::string& line, const std::string& where);
 
   private:
-    Outcome execute(const Words& words);
+    // Registers a command whose `run` returns nullopt when the arguments do not fit the form.
     void addCommand(const std::string& name, std::string usage,
                     std::function<std::optional<Outcome>(const Words&)> run);
     void addListCommands();
@@ -58,7 +48,7 @@ class ScriptRunner {
     PictureWriter writePicture_;
     std::ostream& out_;
     std::ostream& err_;
-    std::map<std::string, ScriptCommand> commands_;
+    desktop::ScriptEngine engine_;
 };
 
 } // namespace tofana

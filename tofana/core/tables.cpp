@@ -1,10 +1,13 @@
 #include "tables.h"
 
-#include "numbers.h"
-#include "text_io.h"
+#include "number_text.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <algorithm>
 #include <cctype>
+
+using namespace desktop;
 
 namespace tofana {
 

@@ -1,8 +1,9 @@
 #include "tof_dialog.h"
 
 #include "float_checks.h"
-#include "numbers.h"
-#include "text_io.h"
+#include "number_text.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+
+using namespace desktop;
 
 namespace tofana {
 

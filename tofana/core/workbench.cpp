@@ -1,9 +1,12 @@
 #include "workbench.h"
 
-#include "numbers.h"
-#include "text_io.h"
+#include "number_text.h"
+#include "paths.h"
+#include "text_files.h"
 
 #include <cmath>
+
+using namespace desktop;
 
 namespace tofana {
 

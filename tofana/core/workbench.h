@@ -5,6 +5,8 @@
 // state of the main window's controls that the operations switch (menu availability, axis
 // titles, status panels). The window layer only mirrors this object; a command script drives
 // it without any window.
+#include "line_chart.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,7 +16,7 @@
 namespace tofana {
 
 // A colour as 0x00BBGGRR.
-using Colour = std::uint32_t;
+using Colour = desktop::Colour;
 
 constexpr Colour BLACK = 0x000000;
 constexpr Colour WHITE = 0xFFFFFF;

@@ -2,10 +2,11 @@
 
 #include "loading.h"
 #include "main_window.h"
-#include "numbers.h"
+#include "number_text.h"
+#include "paths.h"
 #include "picture_export.h"
 #include "script.h"
-#include "text_io.h"
+#include "text_files.h"
 #include "tof_dialog.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+using namespace desktop;
 
 namespace tofana {
 

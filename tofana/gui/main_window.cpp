@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QColorDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -391,7 +390,7 @@ void TForm1::Reopenallindirectory1Click() {
 
 void TForm1::saveChartAs(const QString& path, SaveType type) {
     const PictureWriter writer = [this](const std::string& target, SaveType t) {
-        return chart_->savePicture(target, t);
+        return tofana::saveChartAs(*chart_, target, t);
     };
     report(saveAs(wb_, path.toStdString(), type, writer));
     onGauge(wb_.controls.gauge);
@@ -560,7 +559,7 @@ void TForm1::restoreRanges() {
 }
 
 void TForm1::copyChart() {
-    QApplication::clipboard()->setPixmap(plot_->toPixmap());
+    chart_->copyToClipboard();
 }
 
 // ---- other windows --------------------------------------------------------------------------

@@ -15,7 +15,7 @@ bool writeChartPicture(const Workbench& wb, const std::string& path, SaveType ty
     applyAppearance(wb, chart);
     chart.setMarkers(compoundMarkers(wb));
     chart.restoreAutomaticRanges();
-    return chart.savePicture(path, type);
+    return saveChartAs(chart, path, type);
 }
 
 } // namespace tofana

@@ -2,7 +2,7 @@
 #include "arithmetic.h"
 #include "list_rules.h"
 #include "loading.h"
-#include "numbers.h"
+#include "number_text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+using namespace desktop;
 using namespace tofana;
 using namespace tofana::testing;
 
@@ -164,7 +165,7 @@ TEST(Arithmetic, CountsBeyondTheRangeOfANumberAreRefusedAndTheSpectrumKept) {
          "is "
          "made."},
         {"a factor of multiply.csv",
-         [](Workbench& wb, const ScratchFolder& folder) {
+         [](Workbench&, const ScratchFolder& folder) {
              writeText(folder.file("multiply.csv"), "001,1e300\n");
          },
          multiplyByFile, 1,

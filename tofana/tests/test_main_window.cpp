@@ -4,6 +4,7 @@
 #include "loading.h"
 #include "main_window.h"
 #include "picture_export.h"
+#include "recording_chart.h"
 #include "script.h"
 #include "test_support.h"
 #include "tof_dialog_window.h"
@@ -28,51 +29,10 @@ using namespace tofana::testing;
 namespace {
 
 // Records what the window logic asks of a chart.
-class RecordingChart : public Chart {
+class RecordingChart : public desktop::RecordingChart, public Chart {
   public:
-    struct Series {
-        std::string title;
-        Colour colour;
-        bool visible = true;
-        std::vector<double> x, y;
-    };
-    std::vector<Series> series;
     std::vector<VerticalMarker> markers;
-    std::string bottomTitle, leftTitle;
-    bool logarithmic = false;
-
-    void removeAllSeries() override { series.clear(); }
-    int addSeries(const std::string& title, Colour colour) override {
-        Series added;
-        added.title = title;
-        added.colour = colour;
-        series.push_back(added);
-        return static_cast<int>(series.size()) - 1;
-    }
-    void setPoints(int s, const std::vector<double>& x, const std::vector<double>& y) override {
-        series.at(static_cast<std::size_t>(s)).x = x;
-        series.at(static_cast<std::size_t>(s)).y = y;
-    }
-    void setSeriesVisible(int s, bool visible) override {
-        series.at(static_cast<std::size_t>(s)).visible = visible;
-    }
-    void setSeriesColour(int s, Colour colour) override {
-        series.at(static_cast<std::size_t>(s)).colour = colour;
-    }
-    void setLineWidth(int) override {}
-    void setAxisTitles(const std::string& bottom, const std::string& left) override {
-        bottomTitle = bottom;
-        leftTitle = left;
-    }
-    void setLogarithmicLeftAxis(bool log) override { logarithmic = log; }
-    void setBottomMaximum(bool, double) override {}
-    void setLegendVisible(bool) override {}
     void setMarkers(const std::vector<VerticalMarker>& m) override { markers = m; }
-    double pixelToX(double px) const override { return px; }
-    double pixelToY(double py) const override { return py; }
-    void redraw(bool) override {}
-    void restoreAutomaticRanges() override {}
-    bool savePicture(const std::string&, SaveType) override { return true; }
 };
 
 std::int32_t peakRaw(int s, int channel) {

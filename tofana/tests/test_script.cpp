@@ -114,10 +114,3 @@ TEST(Script, FirstErrorStopsWithFileAndLine) {
         EXPECT_EQ(run.out, "") << c.script;
     }
 }
-
-TEST(Script, WordsInQuotesKeepTheirBlanks) {
-    EXPECT_EQ(splitWords("  open \"my file.chn\"\tb.chn "),
-              (std::vector<std::string>{"open", "my file.chn", "b.chn"}));
-    EXPECT_EQ(splitWords("save-as \"\""), (std::vector<std::string>{"save-as", ""}));
-    EXPECT_FALSE(splitWords("open \"x"));
-}

@@ -1,9 +1,9 @@
-// Rounding and number texts that every table and computation of the workbench relies on.
-#include "numbers.h"
+// Rounding and number texts that every table and computation of the desktop programs relies on.
+#include "number_text.h"
 
 #include <gtest/gtest.h>
 
-using namespace tofana;
+using namespace desktop;
 
 TEST(Rounding, HalvesGoToEvenAndTruncationCutsTowardZero) {
     const struct {

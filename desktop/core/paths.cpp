@@ -1,38 +1,8 @@
-#include "text_io.h"
+#include "paths.h"
 
 #include <filesystem>
-#include <fstream>
 
-namespace tofana {
-
-std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        // A UTF-8 byte order mark that some editors put at the start is no part of the text.
-        if (lines.empty() && line.starts_with("\xEF\xBB\xBF"))
-            line.erase(0, 3);
-        lines.push_back(line);
-    }
-    if (in.bad())
-        return std::nullopt;
-    return lines;
-}
-
-bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    for (const std::string& line : lines)
-        out << line << "\r\n";
-    out.flush();
-    return static_cast<bool>(out);
-}
+namespace desktop {
 
 static std::size_t lastSeparator(const std::string& path) {
     return path.find_last_of("/\\");
@@ -60,7 +30,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-static std::string withSlashes(std::string path) {
+std::string withSlashes(std::string path) {
     for (char& c : path)
         if (c == '\\')
             c = '/';
@@ -79,4 +49,4 @@ bool fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-} // namespace tofana
+} // namespace desktop

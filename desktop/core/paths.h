@@ -1,17 +1,9 @@
 #pragma once
-// Text files: read accepting CR LF or LF line ends, written with CR LF. Paths accept both
-// '/' and '\' as folder separators.
-#include <optional>
+// Paths as the desktop programs take them from users and scripts: both '/' and '\' separate
+// folders, a relative path is taken inside the program's current folder.
 #include <string>
-#include <vector>
 
-namespace tofana {
-
-// All lines of a text file without their line ends (and without a UTF-8 byte order mark); nullopt when it
-// cannot be opened.
-std::optional<std::vector<std::string>> readTextLines(const std::string& path);
-// Writes each line followed by CR LF, replacing the file; false when it cannot be written.
-bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+namespace desktop {
 
 // The part after the last '/' or '\' (the whole path when there is none).
 std::string fileNameOf(const std::string& path);
@@ -21,8 +13,10 @@ std::string folderOf(const std::string& path);
 std::string folderName(const std::string& folder);
 // `name` inside `folder`; a separator is added when the folder has none at its end.
 std::string joinPath(const std::string& folder, const std::string& name);
-// An absolute path stays as it is; a relative one is taken inside `currentFolder`.
+// The path with every '\' turned into '/'.
+std::string withSlashes(std::string path);
+// An absolute path stays as it is; a relative one is taken inside `currentFolder`. '\' becomes '/'.
 std::string resolvePath(const std::string& currentFolder, const std::string& path);
 bool fileExists(const std::string& path);
 
-} // namespace tofana
+} // namespace desktop

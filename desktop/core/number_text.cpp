@@ -1,4 +1,4 @@
-#include "numbers.h"
+#include "number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <locale>
 #include <string>
 
-namespace tofana {
+namespace desktop {
 
 double roundHalfEven(double v) {
     if (!std::isfinite(v))
@@ -39,6 +39,9 @@ std::int64_t truncToInt64(double v) {
 }
 std::int32_t roundToInt32(double v) {
     return clampedTrunc<std::int32_t>(roundHalfEven(v));
+}
+std::int64_t roundToInt64(double v) {
+    return clampedTrunc<std::int64_t>(roundHalfEven(v));
 }
 
 std::string wholeText(double v) {
@@ -116,4 +119,4 @@ char userDecimalSeparator() {
     }
 }
 
-} // namespace tofana
+} // namespace desktop
