@@ -1,11 +1,12 @@
 #include "energy_spectrum.h"
 
 #include "message_tally.h"
+#include "number_text.h"
 #include "rounding.h"
 #include "text_pieces.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace vankimp {
 
@@ -65,19 +66,10 @@ ConeDirection coneDirection(const SpectrumSettings& s) {
 }
 
 std::optional<std::int32_t> parseMaxEnergy(const std::string& text) {
-    std::size_t b = text.find_first_not_of(" \t");
-    std::size_t e = text.find_last_not_of(" \t");
-    if (b == std::string::npos)
+    const auto v = desktop::parseWhole(text);
+    if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    const char* first = text.data() + b;
-    const char* last = text.data() + e + 1;
-    if (*first == '+' && last - first > 1 && first[1] != '-')
-        ++first;
-    std::int32_t v = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || ptr != last)
-        return std::nullopt;
-    return v;
+    return static_cast<std::int32_t>(*v);
 }
 
 Outcome energySpectrum(const ParticleTable& table, const SpectrumSettings& s, bool quietCone,

@@ -1,6 +1,7 @@
 #include "particle_import.h"
 
 #include "message_tally.h"
+#include "number_text.h"
 #include "text_pieces.h"
 
 #include <algorithm>
@@ -165,6 +166,15 @@ constexpr Token S_TOKENS[] = {{3, &TParticle::Energy},
                               {9, &TParticle::DirZ},
                               {4, &TParticle::Depth}};
 
+// A field of a row; '.' is the decimal point whatever the user's number format.
+bool readNumber(const char* begin, const char* end, double& value) {
+    const auto v = desktop::parseDecimal(std::string_view(begin, static_cast<std::size_t>(end - begin)), '.');
+    if (!v)
+        return false;
+    value = *v;
+    return true;
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -203,7 +213,7 @@ class Parser {
         for (const Column& c : B_COLUMNS) {
             const char* begin = text.data() + c.first - 1;
             const char* end = text.data() + c.last;
-            if (parseFieldNumber(begin, end, p.*c.member))
+            if (readNumber(begin, end, p.*c.member))
                 continue;
             if (options_.multiFile) {
                 p.*c.member = 0;
@@ -222,7 +232,7 @@ class Parser {
     void sRowByColumns(std::string_view text) {
         TParticle p;
         for (const Column& c : S_COLUMNS)
-            if (!parseFieldNumber(text.data() + c.first - 1, text.data() + c.last, p.*c.member))
+            if (!readNumber(text.data() + c.first - 1, text.data() + c.last, p.*c.member))
                 p.*c.member = 0;
         add(p);
     }
@@ -252,7 +262,7 @@ class Parser {
                 return;
             }
             const std::string_view token = tokens[index];
-            if (!parseFieldNumber(token.data(), token.data() + token.size(), p.*t.member)) {
+            if (!readNumber(token.data(), token.data() + token.size(), p.*t.member)) {
                 std::string joined;
                 for (int i = 0; i < count; ++i) {
                     if (i > 0)
@@ -281,26 +291,6 @@ ImportResult failed(std::string error) {
 }
 
 } // namespace
-
-bool parseFieldNumber(const char* begin, const char* end, double& value) {
-    while (begin < end && isBlank(*begin))
-        ++begin;
-    while (end > begin && isBlank(end[-1]))
-        --end;
-    if (begin < end && *begin == '+') {
-        ++begin;
-        if (begin < end && *begin == '-')
-            return false;
-    }
-    if (begin == end)
-        return false;
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
 
 ImportResult importParticleFile(const std::string& path, const ImportOptions& options,
                                 const ImportProgress& progress) {

@@ -53,8 +53,4 @@ ImportResult importParticleFile(const std::string& path, const ImportOptions& op
 // to even) in its shortest form ("1012.5", "7", "0.0312"); empty when nothing was added.
 std::string averageEnergyText(double energySum, std::int64_t count);
 
-// Reads a decimal number with '.' as its decimal point; blanks around it are allowed. False
-// when the text is not a finite number.
-bool parseFieldNumber(const char* begin, const char* end, double& value);
-
 } // namespace vankimp

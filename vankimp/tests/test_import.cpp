@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace vankimp;
 using namespace vankimp::testing;
 
@@ -184,11 +186,15 @@ TEST(Import, RefusalsKeepTheLastGoodImport) {
     }
 }
 
-TEST(Import, NamedFixtures) {
-    // A real-looking B-row file with CR LF line ends and one with LF line ends and no final
-    // line end read the same particles.
+TEST(Import, NamedFixturesReadTheSameUnderAnyNumberFormat) {
+    // A B-row file with CR LF line ends and one with LF line ends and no final line end read
+    // the same particles, with '.' as the decimal point also under the user's number format
+    // (the second run of these tests uses a decimal comma).
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "");
     const ImportResult crlf = importParticleFile(DATA + "/b_rows_crlf.txt");
     const ImportResult lf = importParticleFile(DATA + "/b_rows_no_final_newline.txt");
+    std::setlocale(LC_ALL, before.c_str());
     ASSERT_TRUE(crlf.ok) << crlf.error;
     ASSERT_TRUE(lf.ok) << lf.error;
     ASSERT_EQ(crlf.table.ParticleCount(), 26);
@@ -197,6 +203,9 @@ TEST(Import, NamedFixtures) {
         EXPECT_EQ(crlf.table.Particles[i].Energy, lf.table.Particles[i].Energy);
         EXPECT_EQ(crlf.table.Particles[i].DirY, lf.table.Particles[i].DirY);
     }
+    EXPECT_DOUBLE_EQ(crlf.table.Particles[1].Energy, 457.25);
+    EXPECT_DOUBLE_EQ(crlf.table.Particles[1].Depth, 0.35);
+    EXPECT_DOUBLE_EQ(crlf.table.Particles[1].DirZ, 0.284878);
 }
 
 TEST(Import, ProgressComesInStridesUpToHundred) {
@@ -214,34 +223,6 @@ TEST(Import, ProgressComesInStridesUpToHundred) {
     EXPECT_EQ(seen.front(), 1);
     EXPECT_EQ(seen.back(), 100);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-}
-
-TEST(FieldNumbers, DecimalPointWhateverTheLocale) {
-    struct Case {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    const Case cases[] = {{"  1012.5000", true, 1012.5},
-                          {"-0.707107 ", true, -0.707107},
-                          {"+3", true, 3},
-                          {"1.5E+03", true, 1500},
-                          {"1,5", false, 0},
-                          {"", false, 0},
-                          {"   ", false, 0},
-                          {"inf", false, 0},
-                          {"1.5 2", false, 0},
-                          {"+-1", false, 0},
-                          {"1e999", false, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        double v = 0;
-        const std::string t = c.text;
-        EXPECT_EQ(parseFieldNumber(t.data(), t.data() + t.size(), v), c.ok);
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(v, c.value);
-        }
-    }
 }
 
 } // namespace
