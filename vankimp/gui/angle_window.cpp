@@ -37,7 +37,7 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
         column->addWidget(b);
         return b;
     };
-    button("ANGLE SPECTRA", &TFangle::BangleClick)->setObjectName("Bangle");
+    button("&ANGLE SPECTRA", &TFangle::BangleClick)->setObjectName("Bangle");
     auto* band = new QGroupBox;
     auto* form = new QFormLayout(band);
     Sint = new QSpinBox;
@@ -65,7 +65,7 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
     connect(help, &QPushButton::clicked, this, [this] { (new TAnglfilt(this))->show(); });
     form->addRow(help);
     column->addWidget(band);
-    button("FILTERING", &TFangle::Button1Click)->setObjectName("Button1");
+    button("&FILTERING", &TFangle::Button1Click)->setObjectName("Button1");
     button("Clear Graph", &TFangle::Button2Click)->setObjectName("Button2");
     button("Save as...", &TFangle::BsaveClick)->setObjectName("Bsave");
     Gauge1 = new QProgressBar;

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -45,6 +46,9 @@ Tuhly::Tuhly(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), s
     auto* ok = new QPushButton("OK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &Tuhly::Button1Click);
+    // The default button: Enter anywhere in the window presses it.
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &Tuhly::Button1Click);
     controls->addWidget(ok);
     Button2 = new QPushButton("Save as picture...");
     Button2->setEnabled(false);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,6 +105,7 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     layout->addLayout(right, 1);
     setCentralWidget(central);
     buildMenus();
+    resize(1240, 790);
     showState();
 }
 
@@ -146,6 +148,10 @@ QWidget* TForm1::buildSettings() {
     EnergySpectrumButton->setObjectName("EnergySpectrumButton");
     EnergySpectrumButton->setDefault(true);
     connect(EnergySpectrumButton, &QPushButton::clicked, this, &TForm1::EnergySpectrumButtonClick);
+    // The window's default button: Enter anywhere in the window presses it.
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                &TForm1::EnergySpectrumButtonClick);
     column->addWidget(EnergySpectrumButton);
     auto* buttons = new QGridLayout;
     const auto button = [&](const char* caption, const char* name, void (TForm1::*handler)(), int r, int c) {
@@ -157,8 +163,8 @@ QWidget* TForm1::buildSettings() {
     };
     button("ChartClear", "ChartClear", &TForm1::ChartClearClick, 0, 0);
     button("Del. Spec.", "Button1", &TForm1::Button1Click, 0, 1);
-    button("Angle spectra", "Button2", &TForm1::Button2Click, 1, 0);
-    Button4 = button("Histogram", "Button4", &TForm1::Button4Click, 1, 1);
+    button("&Angle spectra", "Button2", &TForm1::Button2Click, 1, 0);
+    Button4 = button("&Histogram", "Button4", &TForm1::Button4Click, 1, 1);
     Button3 = button("Depth profile", "Button3", &TForm1::Button3Click, 2, 0);
     auto* exit = new QPushButton("Exit");
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
