@@ -69,7 +69,7 @@ void axes(QPainter& p) {
     p.setBrush(QColor(120, 160, 220, 40));
     p.drawPolygon(plane);
     p.setBrush(Qt::NoBrush);
-    text(p, project({0.05, -1.0, -1.0}), "surface", QColor(60, 90, 150));
+    text(p, project({0.05, -0.2, -1.0}), "surface", QColor(60, 90, 150));
 }
 
 // An arc from direction a to direction b (through the great circle between them) at radius r.
