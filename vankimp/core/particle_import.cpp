@@ -1,7 +1,6 @@
 #include "particle_import.h"
 
 #include "message_tally.h"
-#include "number_text.h"
 #include "text_pieces.h"
 
 #include <algorithm>
@@ -166,17 +165,28 @@ constexpr Token S_TOKENS[] = {{3, &TParticle::Energy},
                               {9, &TParticle::DirZ},
                               {4, &TParticle::Depth}};
 
-// A field of a row; '.' is the decimal point whatever the user's number format.
-bool readNumber(const char* begin, const char* end, double& value) {
-    const auto v = desktop::parseDecimal(std::string_view(begin, static_cast<std::size_t>(end - begin)), '.');
-    if (!v)
-        return false;
-    value = *v;
-    return true;
-}
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// A field of a row, read where it stands in the buffer: blanks around it allowed, '.' as the
+// decimal point whatever the user's number format, and only a finite number. The same rule as
+// the shared number texts, without copying the field: a million rows hold five million fields.
+bool readNumber(const char* begin, const char* end, double& value) {
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    if (begin < end && *begin == '+')
+        ++begin;
+    if (begin == end)
+        return false;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 class Parser {

@@ -7,6 +7,7 @@
 
 #include <qcustomplot.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -81,6 +82,17 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
     plot_->setObjectName("Changle");
     plot_->setMinimumSize(600, 400);
     chart_ = std::make_unique<QcpTitledChart>(plot_);
+    // Wheel zoom and drag pan as on the main chart; these two undo the zoom and copy the chart.
+    plot_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* ranges = new QAction("Automatic ranges", plot_);
+    ranges->setShortcut(QKeySequence("Ctrl+0"));
+    ranges->setShortcutContext(Qt::WindowShortcut);
+    connect(ranges, &QAction::triggered, this, [this] { chart_->restoreAutomaticRanges(); });
+    auto* copy = new QAction("Copy chart", plot_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    connect(copy, &QAction::triggered, this, [this] { chart_->copyToClipboard(); });
+    plot_->addActions({ranges, copy});
     layout->addWidget(plot_, 1);
     resize(1000, 620);
     showState();

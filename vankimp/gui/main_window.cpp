@@ -276,6 +276,12 @@ void TForm1::buildMenus() {
     save->setShortcut(QKeySequence::Save);
     file->addSeparator();
     file->addAction("Exit", this, &QWidget::close);
+    QMenu* chart = menuBar()->addMenu("&Chart");
+    QAction* ranges =
+        chart->addAction("Automatic ranges", this, [this] { chart_->restoreAutomaticRanges(); });
+    ranges->setShortcut(QKeySequence("Ctrl+0"));
+    QAction* copy = chart->addAction("Copy chart", this, [this] { chart_->copyToClipboard(); });
+    copy->setShortcut(QKeySequence::Copy);
     QMenu* options = menuBar()->addMenu("&Options");
     multiFile_ = options->addAction("Multi-file mode");
     multiFile_->setCheckable(true);
