@@ -38,6 +38,16 @@ if(NOT head STREQUAL "424d")
   message(FATAL_ERROR "spectra.bmp is not a BMP picture")
 endif()
 
+file(WRITE ${work}/print.txt "print chart\n")
+# The multi-file mode from the command line: both files imported at start, one spectrum each.
+file(COPY ${DATA_DIR}/b_rows_no_final_newline.txt DESTINATION ${work})
+execute_process(COMMAND ${VANKIMP} --multi-file --script - b_rows_crlf.txt b_rows_no_final_newline.txt
+                WORKING_DIRECTORY ${work} INPUT_FILE ${work}/print.txt
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^Energy spectrum\nEnergy \\[eV\\]\n1\t-\t76 points\t2 counted\n2\t-\t76 points\t2 counted\n$")
+  message(FATAL_ERROR "--multi-file: exit ${rc}, stdout: ${out}, stderr: ${err}")
+endif()
+
 file(WRITE ${work}/bad.txt "open b_rows_crlf.txt\n\nmap-ok\n")
 execute_process(COMMAND ${VANKIMP} --script bad.txt WORKING_DIRECTORY ${work}
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
