@@ -7,7 +7,9 @@
 namespace vankimp {
 
 std::int64_t depthPointCount(double maxDepth, std::int32_t binStep) {
-    return divTrunc(nint(100 * maxDepth), binStep) + 1;
+    // Beyond the largest series the count only needs to say "too many".
+    const std::int64_t last = divTrunc(nint(100 * maxDepth), binStep);
+    return last > MAX_POINTS ? MAX_POINTS + 1 : last + 1;
 }
 
 Outcome depthProfile(const ParticleTable& table, std::int32_t binStep, DepthProfile& profile) {

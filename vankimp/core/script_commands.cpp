@@ -1,6 +1,7 @@
 #include "script_commands.h"
 
 #include "number_text.h"
+#include "paths.h"
 #include "saving.h"
 #include "settings_ranges.h"
 #include "text_pieces.h"
@@ -31,6 +32,11 @@ bool onOff(const std::string& word) {
     if (word == "off")
         return false;
     throw ScriptError(concat({"'", word, "' is neither on nor off"}));
+}
+
+// A file named in a script; '\' separates folders as '/' does.
+std::string fileArg(const std::string& word) {
+    return desktop::withSlashes(word);
 }
 
 SaveKind kindOf(const std::string& path) {
@@ -121,7 +127,10 @@ HistogramWindowState& VankimpScript::mapWindow() {
 void VankimpScript::addMainCommands() {
     MainState& m = session_.main;
     engine_.add("open", ScriptCommand{"open FILE...", 1, desktop::ANY_COUNT, [this, &m](const Words& args) {
-                                          report(importFiles(m, args));
+                                          Words paths;
+                                          for (const std::string& a : args)
+                                              paths.push_back(desktop::withSlashes(a));
+                                          report(importFiles(m, paths));
                                           return true;
                                       }});
     engine_.add("save-as", fixed("save-as FILE.csv|FILE.bmp|FILE.svg", 1, [this, &m](const Words& a) {
@@ -129,7 +138,7 @@ void VankimpScript::addMainCommands() {
                                                             desktop::PictureType type) {
                         return pictures_.mainChart && pictures_.mainChart(m, path, type);
                     };
-                    report(saveMainChart(m, a[0], kindOf(a[0]), picture));
+                    report(saveMainChart(m, fileArg(a[0]), kindOf(a[0]), picture));
                 }));
     engine_.add("energy-spectrum",
                 fixed("energy-spectrum", 0, [this, &m](const Words&) { report(energySpectrumCommand(m)); }));
@@ -256,7 +265,7 @@ void VankimpScript::addAngleCommands() {
                                                             desktop::PictureType type) {
                         return pictures_.angleChart && pictures_.angleChart(w, path, type);
                     };
-                    report(saveAngleChart(w, a[0], kindOf(a[0]), picture));
+                    report(saveAngleChart(w, fileArg(a[0]), kindOf(a[0]), picture));
                 }));
 }
 
@@ -281,14 +290,14 @@ void VankimpScript::addMapCommands() {
                     if (!w.savesEnabled)
                         throw ScriptError(
                             "\"Save as picture...\" is not available before \"OK\" (command map-ok)");
-                    if (!pictures_.map || !pictures_.map(w.map, a[0]))
+                    if (!pictures_.map || !pictures_.map(w.map, fileArg(a[0])))
                         throw ScriptError(concat({"Cannot write \"", a[0], "\"."}));
                 }));
     engine_.add("map-save-csv", fixed("map-save-csv FILE", 1, [this](const Words& a) {
                     if (!mapWindow().savesEnabled)
                         throw ScriptError(
                             "\"Save as CSV...\" is not available before \"OK\" (command map-ok)");
-                    report(saveMapTable(*session_.grid, a[0]));
+                    report(saveMapTable(*session_.grid, fileArg(a[0])));
                 }));
 }
 

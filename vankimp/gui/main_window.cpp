@@ -359,6 +359,9 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::importPaths(const QStringList& paths) {
+    if (importing_)
+        return;
+    importing_ = true;
     readSettings();
     std::vector<std::string> files;
     for (const QString& p : paths)
@@ -376,6 +379,7 @@ void TForm1::importPaths(const QStringList& paths) {
     Gauge1->setVisible(false);
     centralWidget()->setEnabled(true);
     menuBar()->setEnabled(true);
+    importing_ = false;
     showState();
     report(out);
 }
@@ -402,6 +406,8 @@ void TForm1::saveAs(const QString& path) {
 }
 
 void TForm1::EnergySpectrumButtonClick() {
+    if (importing_)
+        return;
     readSettings();
     const Outcome out = energySpectrumCommand(session_.main);
     showState();
@@ -449,6 +455,10 @@ void TForm1::Chart1MouseMove(const QPointF& pixel) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (importing_) {
+        event->ignore();
+        return;
+    }
     if (closeNeedsQuestion(session_.main) && !askClose_()) {
         event->ignore();
         return;

@@ -70,6 +70,7 @@ class TForm1 : public QMainWindow {
     void updateCone();
 
     Session session_;
+    bool importing_ = false; // an import is running: the window takes no other command
     std::function<void(const QString&)> showMessage_;
     std::function<bool()> askClose_;
     QCustomPlot* plot_ = nullptr;

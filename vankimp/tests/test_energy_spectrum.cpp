@@ -3,6 +3,7 @@
 #include "main_state.h"
 #include "particle_files.h"
 #include "rounding.h"
+#include "saving.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,22 @@ TEST(MainChart, OverlayClearAndDelete) {
     chartClear(s);
     EXPECT_EQ(s.Xcor + " " + s.Ycor, "X Y");
     EXPECT_TRUE(s.SavedFlag);
+    EXPECT_FALSE(closeNeedsQuestion(s));
+}
+
+TEST(MainChart, ASaveThatFailsLeavesTheDataUnsaved) {
+    MainState s = stateWith({inBox(100)});
+    ASSERT_TRUE(energySpectrumCommand(s).ok());
+    ScratchFolder folder;
+    const std::string path = folder.file("no such folder/spectra.csv");
+    const Outcome out = saveMainChart(s, path, SaveKind::Csv, {});
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(*out.error, "Cannot write \"" + path + "\".");
+    EXPECT_TRUE(closeNeedsQuestion(s));
+    const auto failingPicture = [](const std::string&, desktop::PictureType) { return false; };
+    EXPECT_FALSE(saveMainChart(s, folder.file("a.bmp"), SaveKind::Bitmap, failingPicture).ok());
+    EXPECT_TRUE(closeNeedsQuestion(s));
+    ASSERT_TRUE(saveMainChart(s, folder.file("a.csv"), SaveKind::Csv, {}).ok());
     EXPECT_FALSE(closeNeedsQuestion(s));
 }
 

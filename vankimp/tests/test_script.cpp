@@ -49,7 +49,7 @@ ScriptRun runScript(const std::string& text) {
 TEST(Script, AWholeSessionFromImportToEverySave) {
     ScratchFolder folder;
     const ScriptRun r = runScript("open \"" + DATA +
-                                  "/b_rows_crlf.txt\"\r\n"
+                                  "\\b_rows_crlf.txt\"\r\n" // '\\' separates folders too
                                   "print caption\n"
                                   "print average-energy\n"
                                   "# a wider box and a second spectrum overlaid\n"
