@@ -12,8 +12,9 @@ namespace vankimp {
 
 namespace {
 
-// The angle box converts with this twelve-digit value of pi, the cone with the full one; the
-// two modes therefore differ in the last digits, as the original program's results do.
+// The angle box converts degrees with this twelve-digit value of pi and the cone with the full
+// one: a box limit lies a hair away from the same cone angle, which matters only for a particle
+// exactly on the limit, and keeps box spectra the same as those made before with these limits.
 constexpr double BOX_PI = 3.14159265358;
 
 double boxRadians(int degreesValue) {

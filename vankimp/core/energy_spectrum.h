@@ -6,6 +6,7 @@
 #include "series.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vankimp {

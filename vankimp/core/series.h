@@ -1,6 +1,7 @@
 #pragma once
 // The line series the windows draw, held by the core so that every computation and table can
 // be run and checked without a window.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
