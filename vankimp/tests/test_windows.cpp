@@ -1,10 +1,12 @@
 // The windows run off screen: each control reaches its core operation and the chart, labels and
 // buttons show the state afterwards.
 #include "angle_window.h"
+#include "chart_pictures.h"
 #include "convention_pictures.h"
 #include "histogram_window.h"
 #include "main_window.h"
 #include "particle_files.h"
+#include "recording_chart.h"
 
 #include <qcustomplot.h>
 
@@ -126,6 +128,34 @@ TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
     first.savePicture(QString::fromStdString(folder.file("map.bmp")));
     EXPECT_EQ(readFile(folder.file("map.bmp")).substr(0, 2), "BM");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+// The chart records what it is asked.
+struct RecordingTitledChart : desktop::RecordingChart, TitledChart {
+    std::string title;
+    void setTitle(const std::string& t) override { title = t; }
+};
+
+TEST(ChartContent, TitlesLegendAndADistinctColourPerSeries) {
+    AngleWindowState w;
+    w.series = {zeroSeries(361, 1, "beta"), zeroSeries(361, 1, "gama"), zeroSeries(361, 1, "Kappa 3")};
+    w.legendVisible = true;
+    RecordingTitledChart chart;
+    showChart(chart, angleChartContent(w));
+    EXPECT_EQ(chart.title, "Angle spectrum");
+    EXPECT_EQ(chart.bottomTitle, "Angle [°]");
+    EXPECT_EQ(chart.leftTitle, "Counts");
+    EXPECT_TRUE(chart.legendVisible);
+    ASSERT_EQ(chart.series.size(), 3u);
+    EXPECT_EQ(chart.series[2].title, "Kappa 3");
+    EXPECT_EQ(chart.series[2].x.size(), 361u);
+    EXPECT_NE(chart.series[0].colour, chart.series[1].colour);
+    EXPECT_NE(chart.series[1].colour, chart.series[2].colour);
+    // Drawing again after a series was removed starts from the same colours.
+    w.series.pop_back();
+    showChart(chart, angleChartContent(w));
+    EXPECT_EQ(chart.series.size(), 2u);
+    EXPECT_EQ(chart.redraws, 2);
 }
 
 TEST(ConventionPictures, EachDrawsItsPicture) {
