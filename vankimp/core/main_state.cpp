@@ -29,6 +29,7 @@ Outcome importFiles(MainState& s, const std::vector<std::string>& paths, const I
     options.multiFile = s.options.multiFile;
     for (const std::string& path : paths) {
         ImportResult r = importParticleFile(path, options, progress);
+        out.messages.insert(out.messages.end(), r.messages.begin(), r.messages.end());
         if (!r.ok) {
             out.error = r.error;
             return out;
@@ -37,7 +38,6 @@ Outcome importFiles(MainState& s, const std::vector<std::string>& paths, const I
         s.imported = true;
         s.caption = concat({"VANKImp - ", std::to_string(s.table.ParticleCount()), " particles"});
         s.averageEnergy = averageEnergyText(r.EnergySum, r.energyCount);
-        out.messages.insert(out.messages.end(), r.messages.begin(), r.messages.end());
         Outcome spectrum = energySpectrumCommand(s);
         out.messages.insert(out.messages.end(), spectrum.messages.begin(), spectrum.messages.end());
         if (!spectrum.ok()) {

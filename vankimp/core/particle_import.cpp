@@ -363,11 +363,15 @@ ImportResult importParticleFile(const std::string& path, const ImportOptions& op
     if (reader.failed())
         return failed(readError(path, reader.errorNumber()));
     report(ImportPhase::Parsing, 100);
-    if (result.table.Particles.empty())
-        return failed(concat({quoted(path),
-                              " holds no particle rows (B rows of 90 or S rows of 89 characters from line ",
-                              std::to_string(firstDataLine), ")."}));
     parser.finish();
+    if (result.table.Particles.empty()) {
+        // The row messages, if any, say why no row was read.
+        ImportResult none = failed(concat(
+            {quoted(path), " holds no particle rows (B rows of 90 or S rows of 89 characters from line ",
+             std::to_string(firstDataLine), ")."}));
+        none.messages = std::move(result.messages);
+        return none;
+    }
     result.ok = true;
     return result;
 }

@@ -184,6 +184,14 @@ TEST(Import, RefusalsKeepTheLastGoodImport) {
         EXPECT_EQ(s.averageEnergy, "1012");
         EXPECT_EQ(s.chart.series.size(), 1u);
     }
+    // When every row was refused, the row messages come with the refusal.
+    std::string row = sRow(particle(1, 1, 0, 0, 0));
+    row[16] = 'x'; // the energy "1.0000" becomes "x.0000"
+    const Outcome out = importFiles(s, {folder.write("s.txt", sFile({row, row}))});
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(out.messages,
+              std::vector<std::string>{"Error in converting S,1,2,x.0000,1.0000,7.500,-1.500,0.00000,0.00000,"
+                                       "0.00000 string to number in 36. row. (2 rows in all: 36, 37)"});
 }
 
 TEST(Import, NamedFixturesReadTheSameUnderAnyNumberFormat) {
