@@ -107,6 +107,10 @@ Outcome buildPlainMap(Workbench& wb) {
     return {};
 }
 
+// Table rows kept above the picture for the step past the beam energy: far more than any
+// channel spacing near the beam energy (a few tens of eV).
+constexpr int ROWS_ABOVE_PICTURE = 4096;
+
 Outcome buildEnergyMap(Workbench& wb, MapWindow& window) {
     MapTables& t = wb.tables.map;
     const std::vector<double>& x = wb.main.xAxis;
@@ -144,11 +148,14 @@ Outcome buildEnergyMap(Workbench& wb, MapWindow& window) {
                 const double start = (runSum + c[uj]) / (runLength + 1);
                 const double slope = (c[uj - 1] - start) / static_cast<double>(d);
                 double v = start;
-                // Rows above the picture (the step past the beam energy) are not kept.
-                for (std::int64_t s = 0; s < d && k < height; ++s) {
+                // The step past the beam energy runs above the picture: its values are kept for
+                // the table but not painted. Only a flight time near 0 on a converted axis gives
+                // that step astronomic energies; rows beyond a generous margin are not kept then.
+                for (std::int64_t s = 0; s < d && k < height + ROWS_ABOVE_PICTURE; ++s) {
                     v = std::clamp(v, 0.0, t.mapMaximum);
                     values.push_back(v);
-                    t.mapImage.set(i, k, greyLevel(v, t.mapMaximum));
+                    if (k < height)
+                        t.mapImage.set(i, k, greyLevel(v, t.mapMaximum));
                     ++k;
                     v += slope;
                 }

@@ -161,6 +161,20 @@ TEST(EnergyMap, PositionsOfOneElectronvoltStartTheirRowFromTheirMean) {
     EXPECT_EQ(t.mapImage.height, 0);
 }
 
+TEST(EnergyMap, TheStepPastTheBeamEnergyStaysInTheTableButOffThePicture) {
+    Workbench wb = storeOf({{34, 0}});
+    wb.main.xAxis = {20, 3};
+    wb.controls.timeEnergyEnabled = false;
+    wb.main.beamEnergy = 10;
+    MapWindow window;
+    openMapWindow(wb, window);
+    const MapTables& t = wb.tables.map;
+    ASSERT_EQ(t.mapImage.height, 7);
+    ASSERT_EQ(t.mapValues[0].size(), 17u) << "3 eV up to 19 eV, the rows of the whole step";
+    EXPECT_EQ(t.mapValues[0][16], 32);
+    EXPECT_EQ(t.mapImage.at(0, 6), greyLevel(12, 34));
+}
+
 TEST(SputterMap, ColumnsFollowTheRelativeCoefficients) {
     ScratchFolder folder;
     Workbench wb = storeOf({{0, 8}, {4, 8}, {2, 8}}, folder.path());
