@@ -317,17 +317,23 @@ bool run_histories(RunState& s, std::ostream* screen, std::ostream* file, Termin
     progress.reserve(128);
     for (std::int32_t IH = 1; IH <= NH; ++IH) {
         if (IH % 1000 == 1) {
+            if (terminal != nullptr) {
+                terminal->clear(); // the console line may go to the same terminal
+            }
             if (screen != nullptr) {
                 build_progress_line(progress, m, IH);
                 *screen << progress.str() << '\n';
                 screen->flush();
             }
             if (terminal != nullptr) {
-                terminal->update(IH - 1);
+                terminal->show(IH - 1);
             }
         }
         if (run_history(s) == HistoryEnd::Repeat) {
             m.NH = IH - 1;
+            if (terminal != nullptr) {
+                terminal->clear();
+            }
             if (screen != nullptr) {
                 write_repeat_message(*screen);
                 screen->flush();

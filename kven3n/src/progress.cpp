@@ -38,6 +38,21 @@ void TerminalProgress::update(std::int64_t done) {
     write(done, seconds);
 }
 
+void TerminalProgress::show(std::int64_t done) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    last_ = seconds;
+    write(done, seconds);
+}
+
+void TerminalProgress::clear() {
+    if (width_ == 0) {
+        return;
+    }
+    out_ << '\r' << std::string(width_, ' ') << '\r';
+    out_.flush();
+    width_ = 0;
+}
+
 void TerminalProgress::finish(std::int64_t done) {
     write(done, std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
     out_ << '\n';
@@ -75,10 +90,23 @@ Progress::Progress(std::ostream* screen, std::ostream* file, std::ostream* termi
 
 void Progress::begin() {
     std::lock_guard lock(mutex_);
-    if (screen_ != nullptr && planned_ > 0) {
-        build_progress_line(line_, counts_);
-        *screen_ << line_.str() << '\n';
-        screen_->flush();
+    if (planned_ > 0) {
+        write_line();
+    }
+}
+
+void Progress::write_line() {
+    if (screen_ == nullptr) {
+        return;
+    }
+    if (terminal_) {
+        terminal_->clear();
+    }
+    build_progress_line(line_, counts_);
+    *screen_ << line_.str() << '\n';
+    screen_->flush();
+    if (terminal_) {
+        terminal_->show(counts_.done);
     }
 }
 
@@ -91,10 +119,8 @@ void Progress::add(const ProgressCounts& delta) {
         while (next_line_ <= counts_.done) {
             next_line_ += 1000;
         }
-        if (screen_ != nullptr && counts_.done < planned_) {
-            build_progress_line(line_, counts_);
-            *screen_ << line_.str() << '\n';
-            screen_->flush();
+        if (counts_.done < planned_) {
+            write_line();
         }
     }
     if (terminal_) {
@@ -108,6 +134,9 @@ void Progress::repeat() {
         return;
     }
     repeated_ = true;
+    if (terminal_) {
+        terminal_->clear();
+    }
     for (std::ostream* out : {screen_, file_}) {
         if (out != nullptr) {
             write_repeat_message(*out);

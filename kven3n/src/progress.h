@@ -37,7 +37,10 @@ void build_progress_line(Line& line, const ProgressCounts& counts);
 class TerminalProgress {
   public:
     TerminalProgress(std::ostream& out, std::int64_t total);
-    void update(std::int64_t done);
+    void update(std::int64_t done); // at most a few times a second
+    void show(std::int64_t done);   // now
+    // Blanks the line, so that a console line written to the same terminal starts clean.
+    void clear();
     void finish(std::int64_t done); // the last state and a line end
 
   private:
@@ -65,6 +68,7 @@ class Progress {
     bool repeated();
 
   private:
+    void write_line(); // the progress line of the counts, with the mutex held
     std::mutex mutex_;
     std::ostream* screen_;
     std::ostream* file_;
