@@ -2,7 +2,9 @@
 // for the shipped examples. The set-up (tables) is done once outside the timed region; each
 // iteration runs a batch of histories on the continuing random sequence.
 // BM_Streams: histories per second (wall clock) of the history loop split over 1 and 2 threads
-// with each generator, stream set-up and the summing of the tallies included.
+// with each generator, stream set-up and the summing of the tallies included. Its CPU column is
+// the CPU time of the whole process: on a machine shared with other work the wall-clock rate
+// falls, but CPU time per history shows what the threads cost.
 #include "kven3n.h"
 #include "list_directed_reader.h"
 #include "run_state.h"
@@ -69,7 +71,7 @@ void BM_Setup(benchmark::State& state, const std::string& example) {
 void BM_Streams(benchmark::State& state, const std::string& example, kven3n::Generator generator) {
     using namespace kven3n;
     auto s = load(example);
-    constexpr std::int32_t kBatch = 4000;
+    constexpr std::int32_t kBatch = 8000;
     s->main.NH = kBatch;
     StreamPlan plan;
     plan.generator = generator;
@@ -95,11 +97,13 @@ BENCHMARK_CAPTURE(BM_Setup, layers, std::string("layers"))->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_Streams, classic, std::string("layers"), kven3n::Generator::Classic)
     ->Arg(1)
     ->Arg(2)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Streams, counter, std::string("layers"), kven3n::Generator::Counter)
     ->Arg(1)
     ->Arg(2)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -112,9 +112,7 @@ struct ClassicSource {
 struct CounterSource {
     CounterRandom rng;
     bool draw6(float* R) {
-        for (int k = 1; k <= 6; ++k) {
-            R[k] = rng.next();
-        }
+        rng.draw6(R);
         return true;
     }
 };
