@@ -4,6 +4,8 @@
 #include "outimp3.h"
 #include "outtr3.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>

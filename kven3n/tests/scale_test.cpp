@@ -192,6 +192,14 @@ TEST_F(Scale, CounterGeneratorGivesTheSameResultsOverMpiRanks) {
     // Rank 0 alone writes the console: one banner, one results summary.
     EXPECT_EQ(two.out.find(" Program KVEN3N"), two.out.rfind(" Program KVEN3N"));
     EXPECT_NE(two.out.find("       1500 = projectile histories calculated"), std::string::npos) << two.out;
+
+    // Classic streams are numbered across the ranks: 2 ranks of 1 thread run the two streams
+    // of 1 process with 2 threads, and sum them in the same order.
+    ASSERT_EQ(run(dir, "--threads 2").status, 0);
+    const std::string classic = mask_dates(read_file(dir / "kven.out"));
+    const Result ranks = run(dir, "--threads 1", prefix);
+    ASSERT_EQ(ranks.status, 0) << ranks.err;
+    EXPECT_EQ(mask_dates(read_file(dir / "kven.out")), classic);
 }
 #endif
 
