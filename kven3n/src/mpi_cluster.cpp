@@ -53,6 +53,20 @@ ProgressCounts difference(const ProgressCounts& a, const ProgressCounts& b) {
     return d;
 }
 
+// Waits for a non-blocking operation with short sleeps. A blocking call would spin on a core
+// while it waits (for rank 0 reading the input, or for the slowest rank at the end), and take it
+// from the streams of other ranks on the same machine.
+void wait_for(MPI_Request& request) {
+    for (;;) {
+        int done = 0;
+        MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        if (done != 0) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 class MpiCluster : public Cluster {
   public:
     MpiCluster() {
@@ -66,7 +80,9 @@ class MpiCluster : public Cluster {
 
     bool share_status(bool ok) override {
         int v = ok ? 1 : 0;
-        MPI_Bcast(&v, 1, MPI_INT, 0, MPI_COMM_WORLD);
+        MPI_Request request;
+        MPI_Ibcast(&v, 1, MPI_INT, 0, MPI_COMM_WORLD, &request);
+        wait_for(request);
         return v != 0;
     }
 
@@ -74,7 +90,9 @@ class MpiCluster : public Cluster {
         auto* p = static_cast<char*>(data);
         while (bytes > 0) {
             const int n = bytes > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(bytes);
-            MPI_Bcast(p, n, MPI_BYTE, 0, MPI_COMM_WORLD);
+            MPI_Request request;
+            MPI_Ibcast(p, n, MPI_BYTE, 0, MPI_COMM_WORLD, &request);
+            wait_for(request);
             p += n;
             bytes -= static_cast<std::size_t>(n);
         }
@@ -97,8 +115,10 @@ class MpiCluster : public Cluster {
         // One message per stream keeps every count far below the int range.
         if (rank_ != 0) {
             for (int k = 0; k < count; ++k) {
-                MPI_Send(mine + k, static_cast<int>(sizeof(StreamTallies)), MPI_BYTE, 0, 2 + k,
-                         MPI_COMM_WORLD);
+                MPI_Request request;
+                MPI_Isend(mine + k, static_cast<int>(sizeof(StreamTallies)), MPI_BYTE, 0, 2 + k,
+                          MPI_COMM_WORLD, &request);
+                wait_for(request);
             }
             return;
         }
@@ -152,7 +172,9 @@ class MpiCluster : public Cluster {
             if (finished || std::chrono::steady_clock::now() >= next) {
                 const std::int64_t flags = (progress.repeated() ? kRepeated : 0) | (finished ? kFinal : 0);
                 ProgressMessage m = to_message(progress.counts(), flags);
-                MPI_Send(m.v, 8, MPI_INT64_T, 0, kProgressTag, MPI_COMM_WORLD);
+                MPI_Request request;
+                MPI_Isend(m.v, 8, MPI_INT64_T, 0, kProgressTag, MPI_COMM_WORLD, &request);
+                wait_for(request);
                 next += kReportEvery;
             }
             if (finished) {
