@@ -130,6 +130,11 @@ struct Main {
     // Repeat watch of the random generator.
     float RINI1 = 0, RINI2 = 0; // the first two numbers after initialisation
     std::int32_t IREP1 = 0;     // the previous number equalled RINI1
+    // Numbers drawn in the histories of a stream of a parallel run, and how many it may draw
+    // before it would reach the start of the next stream's stretch of the sequence (the single
+    // stream neither counts nor stops there: its repeat watch alone ends it).
+    std::int64_t draws = 0;
+    std::int64_t draw_limit = INT64_MAX;
 };
 
 // Copies of set-up values laid out for the history loop. They hold exactly the values the

@@ -23,9 +23,17 @@ std::int32_t advance_state(std::int32_t IR, std::uint64_t n) {
     return static_cast<std::int32_t>(result);
 }
 
+std::uint64_t stream_stride(int S) {
+    return (std::uint64_t{1} << 29) / static_cast<std::uint64_t>(S);
+}
+
 std::int32_t stream_seed(std::int32_t INITIAL, int g, int S) {
-    const std::uint64_t stride = (std::uint64_t{1} << 29) / static_cast<std::uint64_t>(S);
-    return advance_state(INITIAL, static_cast<std::uint64_t>(g) * stride);
+    return advance_state(INITIAL, static_cast<std::uint64_t>(g) * stream_stride(S));
+}
+
+std::int64_t stream_draw_limit(int S) {
+    // RNINIT advances the state 256 times and the repeat watch draws RINI1 and RINI2.
+    return static_cast<std::int64_t>(stream_stride(S)) - 258;
 }
 
 std::int32_t stream_histories(std::int32_t NH, int g, int S) {
@@ -188,11 +196,13 @@ void run_classic_stream(RunState& st, int g, int S, std::int32_t NH, Progress& p
                         const std::atomic<bool>& failed, StreamTallies& out) {
     st.main.IR = stream_seed(st.main.INITIAL, g, S);
     init_random(st);
+    st.main.draws = 0;
+    st.main.draw_limit = stream_draw_limit(S);
     StreamProgress report(progress, st.main);
     const std::int32_t count = stream_histories(NH, g, S);
     std::int32_t done = 0;
     for (; done < count && !failed.load(std::memory_order_relaxed); ++done) {
-        if (run_history(st) == HistoryEnd::Repeat) {
+        if (run_stream_history(st) == HistoryEnd::Repeat) {
             out.repeated = 1;
             progress.repeat();
             break;

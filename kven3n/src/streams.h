@@ -4,7 +4,8 @@
 // the streams are summed in the order of the streams, so the result does not depend on timing.
 //
 // Classic generator: stream g of S starts from the seed advanced by g*(2**29 div S) draws of the
-// congruential sequence and runs NH div S histories (the first NH mod S streams one more).
+// congruential sequence and runs NH div S histories (the first NH mod S streams one more); it
+// ends early when its sequence repeats or when it has used up its stretch of 2**29 div S draws.
 // Counter generator: history h draws from Philox keyed by (seed, h) on whichever stream runs it;
 // the sums of reals are exact, so any split gives the same tallies.
 #pragma once
@@ -51,8 +52,16 @@ struct StreamPlan {
 // binary exponentiation of the multiplier.
 std::int32_t advance_state(std::int32_t IR, std::uint64_t n);
 
+// The draws between the starts of two classic streams of S: 2**29 div S.
+std::uint64_t stream_stride(int S);
+
 // The starting state of classic stream g of S for the seed INITIAL.
 std::int32_t stream_seed(std::int32_t INITIAL, int g, int S);
+
+// The numbers a classic stream of S may draw in its histories before its states would run into
+// the next stream's start: the stride less the 258 states of the generator's initialisation. A
+// stream that reaches it ends as on a repeat of its sequence.
+std::int64_t stream_draw_limit(int S);
 
 // Histories of classic stream g of S in a run of NH.
 std::int32_t stream_histories(std::int32_t NH, int g, int S);

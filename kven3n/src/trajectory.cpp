@@ -88,15 +88,25 @@ namespace {
 // The classic generator of one stream. Its state IR and the repeat flag IREP1 are copied into
 // this local object for the history and written back when it ends: in the run state they would
 // be reloaded after every store into the shuffle table, which the compiler cannot tell apart
-// from them.
-struct ClassicSource {
+// from them. A stream of a parallel run (`kLimited`) also counts its numbers against its
+// stretch of the sequence; the single stream has no such limit and does not count.
+template <bool kLimited> struct ClassicSource {
     std::int32_t IR;
     std::int32_t IREP1;
     const float RINI1, RINI2;
     Random2& rnd;
+    std::int64_t draws;
+    const std::int64_t draw_limit;
 
-    // Draws R(1..6); false when the repeat watch fires.
+    // Draws R(1..6); false when the repeat watch fires, or when the stream has used up its
+    // stretch of the sequence: the same end for the history, which is not tallied.
     bool draw6(float* R) {
+        if constexpr (kLimited) {
+            if (draws > draw_limit - 6) {
+                return false;
+            }
+            draws += 6;
+        }
         for (int k = 1; k <= 6; ++k) {
             R[k] = RN(IR, rnd);
             if (repeat_watch(R[k], RINI1, RINI2, IREP1)) {
@@ -317,21 +327,30 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
     }
 }
 
-} // namespace
-
-HistoryEnd run_history(RunState& s) {
+template <bool kLimited> HistoryEnd classic_history(RunState& s) {
     Main& m = s.main;
-    ClassicSource src{m.IR, m.IREP1, m.RINI1, m.RINI2, s.random2};
+    ClassicSource<kLimited> src{m.IR, m.IREP1, m.RINI1, m.RINI2, s.random2, m.draws, m.draw_limit};
     // The generator state is written back however the history ends, a fatal fault included.
     struct WriteBack {
         Main& m;
-        ClassicSource& src;
+        ClassicSource<kLimited>& src;
         ~WriteBack() {
             m.IR = src.IR;
             m.IREP1 = src.IREP1;
+            m.draws = src.draws;
         }
     } write_back{m, src};
     return follow_history(s, src, StateTally{s});
+}
+
+} // namespace
+
+HistoryEnd run_history(RunState& s) {
+    return classic_history<false>(s);
+}
+
+HistoryEnd run_stream_history(RunState& s) {
+    return classic_history<true>(s);
 }
 
 HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums) {

@@ -149,6 +149,10 @@ enum class HistoryEnd { Stopped, Backscattered, Transmitted, Repeat };
 // tables and the hot tables must be built.
 HistoryEnd run_history(RunState& s);
 
+// The same for a classic stream of a parallel run, which also ends (as on a repeat) when it
+// would draw more than `draw_limit` numbers in its histories.
+HistoryEnd run_stream_history(RunState& s);
+
 // Runs history number `history` with the counter generator keyed by `seed` and that number;
 // the sums of reals go into `sums` as well. It never repeats.
 HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums);

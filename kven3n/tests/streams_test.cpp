@@ -38,6 +38,22 @@ TEST(Streams, StartsAreSpacedEvenlyOverTheSequence) {
     EXPECT_EQ(stream_seed(123719, 2, 3), advance_state(123719, 2 * stride));
 }
 
+TEST(Streams, ClassicStreamEndsWhenItsStretchIsUsedUp) {
+    EXPECT_EQ(stream_draw_limit(2), (1 << 28) - 258); // the 258 states of the initialisation
+    auto s = test::built_state(kTwoLayers);
+    s->main.draw_limit = 3000;
+    int done = 0;
+    while (run_stream_history(*s) != HistoryEnd::Repeat) {
+        ++done;
+        ASSERT_LT(done, 400);
+    }
+    EXPECT_GT(done, 0);
+    // The history that would pass the limit is abandoned untallied, as on a repeat.
+    EXPECT_EQ(s->main.IB + s->main.IS + s->main.IT, done);
+    EXPECT_LE(s->main.draws, 3000);
+    EXPECT_GT(s->main.draws, 3000 - 6);
+}
+
 TEST(Streams, HistoriesAreSplitWithoutLoss) {
     for (const auto& [NH, S] : {std::pair{400, 3}, {5, 8}, {1000000, 7}, {0, 2}, {-3, 2}}) {
         std::int32_t sum = 0;
