@@ -14,6 +14,8 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick xdotool
   # helper scripts that write demo data
   python3
+  # kven3n: counter-based random numbers, JSON results and their schema check, MPI runs
+  librandom123-dev nlohmann-json3-dev python3-jsonschema libopenmpi-dev openmpi-bin
   # decimal-comma locale for the locale test runs
   locales
   # installing: manual pages, the Debian package, checks of menu entries, metainfo and file
