@@ -5,7 +5,8 @@
 #       --help and --version (status 0, on standard output), an unknown option (the usage on
 #       standard error, status 2) and the installed manual page
 #   installed_program_test.sh example PREFIX PROGRAM EXAMPLE WORK
-#       the simulator on an installed example, with the installed scoef.dat copied beside it
+#       the simulator on an installed example: without scoef.dat it names the installed copy;
+#       with that copy beside kven.in it runs
 #   installed_program_test.sh script PREFIX PROGRAM SCRIPT EXPECTED DATA WORK [FILE...]
 #       the command script SCRIPT on copies of the files in DATA, with FILE... named on the
 #       command line; standard output must equal the file EXPECTED
@@ -47,9 +48,13 @@ check_options() {
 }
 
 run_example() {
-  local example=$1 work=$2 data="$prefix/share/$program"
+  local example=$1 work=$2 data="$prefix/share/$program" message
   rm -rf "$work" && mkdir -p "$work"
-  cp "$data/scoef.dat" "$data/examples/$example/kven.in" "$work/"
+  # Without scoef.dat in the working folder the run stops and names the installed copy.
+  cp "$data/examples/$example/kven.in" "$work/"
+  message=$(cd "$work" && run "$exe" 2>&1 >/dev/null) && fail "runs without scoef.dat"
+  [[ "$message" == *"share/$program/scoef.dat"* ]] || fail "the missing scoef.dat message names no installed copy: $message"
+  cp "$data/scoef.dat" "$work/"
   (cd "$work" && run "$exe" >console.txt) || fail "the example $example ends with status $?"
   grep -q "^ Energy \[keV\]  # of particles" "$work/kven.out" || fail "kven.out holds no backscattered spectrum"
 }
