@@ -13,13 +13,9 @@ spectra (tofana), X-ray photoelectron spectrum series (pelisa) and simulated par
 (vankimp), and the integer CSV table loader library libtabulo.")
 set(CPACK_GENERATOR DEB)
 # A Debian package installs under /usr, where the system's menu, icon and file-type triggers look.
-# Paths compiled into the programs follow CMAKE_INSTALL_PREFIX, which the release preset sets to
-# /usr for that reason.
+# The simulator finds its installed coefficient table beside its own folder, so the package does
+# not depend on the prefix the build was configured for.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  message(STATUS "CMAKE_INSTALL_PREFIX is ${CMAKE_INSTALL_PREFIX}: the Debian package installs under /usr, "
-                 "but the programs would name installed files under ${CMAKE_INSTALL_PREFIX}")
-endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

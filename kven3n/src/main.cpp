@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +24,21 @@
 namespace {
 
 constexpr int kUsageError = 2;
+
+// The installed "scoef.dat" that goes with this program: the share folder beside its bin folder
+// when there is one there (any install prefix, the package), else the configured install path.
+std::string installed_scoef() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path beside =
+            (exe.parent_path() / KVEN3N_SCOEF_FROM_BINDIR).lexically_normal();
+        if (std::filesystem::is_regular_file(beside, ec)) {
+            return beside.string();
+        }
+    }
+    return KVEN3N_INSTALLED_SCOEF;
+}
 
 void report(const std::exception& e) {
     std::cout.flush();
@@ -44,7 +60,7 @@ int main(int argc, char** argv) {
     switch (cl.action) {
     case kven3n::CommandLine::Action::Help:
         if (root) {
-            std::cout << kven3n::usage_text(KVEN3N_INSTALLED_SCOEF);
+            std::cout << kven3n::usage_text(installed_scoef());
         }
         return 0;
     case kven3n::CommandLine::Action::Version:
@@ -56,7 +72,7 @@ int main(int argc, char** argv) {
         if (root) {
             std::cerr << "kven3n: " << cl.error << "\n";
             if (cl.unknown_option) {
-                std::cerr << "\n" << kven3n::usage_text(KVEN3N_INSTALLED_SCOEF);
+                std::cerr << "\n" << kven3n::usage_text(installed_scoef());
             } else {
                 std::cerr << "Run \"kven3n --help\" for the options.\n";
             }
@@ -70,7 +86,7 @@ int main(int argc, char** argv) {
     settings.options = cl.options;
     settings.cluster = cluster.get();
     settings.version = KVEN3N_VERSION;
-    settings.installed_scoef = KVEN3N_INSTALLED_SCOEF;
+    settings.installed_scoef = installed_scoef();
     if (root && ::isatty(STDERR_FILENO) != 0) {
         settings.terminal = &std::cerr;
     }
