@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "loading.h"
+#include "script.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,14 @@ Workbench storeOf(const std::vector<std::vector<double>>& counts, const std::str
     }
     wb.main.spectrumCount = wb.main.checkedCount = static_cast<std::int32_t>(counts.size());
     return wb;
+}
+
+ScriptRun runScriptText(Workbench& wb, const std::string& text, const std::string& fileName) {
+    std::istringstream in(text);
+    std::ostringstream out, err;
+    ScriptRunner runner(wb, nullptr, out, err);
+    const int status = runner.run(in, fileName);
+    return {status, out.str(), err.str()};
 }
 
 } // namespace tofana::testing

@@ -47,4 +47,11 @@ Workbench loadedWorkbench(const ScratchFolder& folder, int count,
 // channel axis 0 .. N - 1, with the state of the main window after a loading.
 Workbench storeOf(const std::vector<std::vector<double>>& counts, const std::string& folder = "");
 
+// A command script run on `wb` as if read from the file `fileName`: its status and both streams.
+struct ScriptRun {
+    int status;
+    std::string out, err;
+};
+ScriptRun runScriptText(Workbench& wb, const std::string& text, const std::string& fileName);
+
 } // namespace tofana::testing
