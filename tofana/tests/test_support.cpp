@@ -12,18 +12,6 @@
 
 namespace tofana::testing {
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tofana-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a scratch folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 static void put32(std::string& bytes, std::size_t offset, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     for (int b = 0; b < 4; ++b)
@@ -60,13 +48,6 @@ void writeKven(const std::string& path, const std::vector<std::pair<std::string,
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 Workbench workbenchIn(const std::string& folder) {
