@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include "script_helpers.h"
+
 #include "arithmetic.h"
 #include "list_rules.h"
 #include "loading.h"
@@ -16,34 +18,6 @@ using namespace desktop;
 namespace tofana {
 
 namespace {
-
-Outcome failure(std::string text) {
-    Outcome out;
-    out.fail(std::move(text));
-    return out;
-}
-
-Outcome done() {
-    return {};
-}
-
-Outcome notAvailable(const std::string& control) {
-    return failure("\"" + control + "\" is not available now");
-}
-
-std::optional<bool> onOff(const std::string& word) {
-    if (word == "on")
-        return true;
-    if (word == "off")
-        return false;
-    return std::nullopt;
-}
-
-std::string colourText(Colour c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    return buffer;
-}
 
 std::optional<Colour> parseColour(const std::string& text) {
     if (text.size() != 7 || text[0] != '#' ||
@@ -80,6 +54,9 @@ ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostre
     addArithmeticCommands();
     addSettingCommands();
     addDialogCommands();
+    addDepthCommands();
+    addSmoothCommands();
+    addMapCommands();
     addPrintCommands();
 }
 
@@ -169,6 +146,8 @@ void ScriptRunner::addListCommands() {
                        const auto item = a.size() == 1 ? itemIndex(wb_, a[0]) : std::nullopt;
                        if (!item)
                            return std::nullopt;
+                       if (!wb_.controls.listPanelEnabled)
+                           return notAvailable("the spectrum list");
                        setItemTick(wb_, *item, tick);
                        return done();
                    });
@@ -177,6 +156,8 @@ void ScriptRunner::addListCommands() {
                    [this, all](const Words& a) -> std::optional<Outcome> {
                        if (!a.empty())
                            return std::nullopt;
+                       if (!wb_.controls.listPanelEnabled)
+                           return notAvailable(all ? "All" : "None");
                        all ? tickAll(wb_) : tickNone(wb_);
                        return done();
                    });
@@ -200,9 +181,12 @@ void ScriptRunner::addArithmeticCommands() {
             return action();
         });
     };
-    simple("sum", [this] { return sumChecked(wb_); });
-    simple("subtract",
-           [this] { return wb_.controls.subtractVisible ? subtractChecked(wb_) : notAvailable("Subtract"); });
+    // "SUM" and "Subtract" sit under the spectrum list, which an open depth-profile window disables.
+    simple("sum", [this] { return wb_.controls.listPanelEnabled ? sumChecked(wb_) : notAvailable("SUM"); });
+    simple("subtract", [this] {
+        return wb_.controls.subtractVisible && wb_.controls.listPanelEnabled ? subtractChecked(wb_)
+                                                                             : notAvailable("Subtract");
+    });
     simple("normalize", [this] { return normalizeChecked(wb_); });
     simple("multiply",
            [this] { return wb_.controls.settingVisible ? multiplyByFile(wb_) : notAvailable("Multiply"); });
@@ -366,7 +350,9 @@ std::optional<Outcome> ScriptRunner::setField(const std::string& field, const st
 // ---- read-outs -------------------------------------------------------------------------------
 
 void ScriptRunner::addPrintCommands() {
-    addCommand("print", "print list | value ITEM CHANNEL | x CHANNEL | status | dialog | hint ITEM",
+    addCommand("print",
+               "print list | value ITEM CHANNEL | x CHANNEL | status | dialog | hint ITEM | depth-profiles | "
+               "smooth | preview ITEM CHANNEL | map | map-pixel COLUMN ROW",
                [this](const Words& a) -> std::optional<Outcome> {
                    const MainWindowState& m = wb_.main;
                    const std::string what = a.empty() ? std::string() : a[0];
@@ -415,7 +401,7 @@ void ScriptRunner::addPrintCommands() {
                        out_ << hint << '\n';
                        return done();
                    }
-                   return std::nullopt;
+                   return printWindowState(a);
                });
 }
 

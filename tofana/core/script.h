@@ -5,7 +5,10 @@
 //
 // A message the window would show in a message box goes to the error stream; a message that
 // ends its command as an error is written "FILE:LINE: text" and stops the script.
+#include "depth_profiles.h"
+#include "leis_map.h"
 #include "script_engine.h"
+#include "smoothing.h"
 #include "tables.h"
 #include "tof_dialog.h"
 #include "workbench.h"
@@ -28,6 +31,8 @@ class ScriptRunner {
     int run(std::istream& in, const std::string& fileName);
     // Runs one command line; false when it ended as an error (already reported).
     bool runLine(const std::string& line, const std::string& where);
+    // Draws a depth chart into a picture file ("Save as..." of a depth-profile window).
+    void setDepthPictureWriter(DepthPictureWriter writer) { writeDepthPicture_ = std::move(writer); }
 
   private:
     // Registers a command whose `run` returns nullopt when the arguments do not fit the form.
@@ -39,12 +44,25 @@ class ScriptRunner {
     void addFileCommands();
     void addDialogCommands();
     void addPrintCommands();
+    // The commands of the depth-profile windows, the smoothing dialog and the LEIS map.
+    void addDepthCommands();
+    void addSmoothCommands();
+    void addMapCommands();
+    std::optional<Outcome> printWindowState(const Words& args);
+    // Runs `action` on the depth-profile window opened last, or refuses when none is open.
+    Outcome withDepthWindow(const std::function<Outcome(DepthWindow&)>& action);
+    Outcome withSmoothDialog(const std::function<Outcome(SmoothDialog&)>& action);
+    Outcome withMapWindow(const std::function<Outcome(MapWindow&)>& action);
     // Runs `action` on the open time-of-flight dialog, or refuses when none is open.
     Outcome withDialog(const std::function<Outcome(TofDialog&)>& action);
     std::optional<Outcome> setField(const std::string& field, const std::string& value);
 
     Workbench& wb_;
-    std::optional<TofDialog> dialog_; // the open time-of-flight dialog
+    std::optional<TofDialog> dialog_;          // the open time-of-flight dialog
+    std::vector<DepthWindow> depthWindows_;    // the open depth-profile windows, in opening order
+    std::optional<SmoothDialog> smoothDialog_; // the open "Smooth/SUM" dialog
+    std::optional<MapWindow> mapWindow_;       // the LEIS map window opened last
+    DepthPictureWriter writeDepthPicture_;
     PictureWriter writePicture_;
     std::ostream& out_;
     std::ostream& err_;

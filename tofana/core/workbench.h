@@ -6,6 +6,7 @@
 // titles, status panels). The window layer only mirrors this object; a command script drives
 // it without any window.
 #include "line_chart.h"
+#include "window_tables.h"
 
 #include <array>
 #include <cstdint>
@@ -153,6 +154,7 @@ struct Workbench {
     std::vector<std::string> dialogPaths;         // the open dialog's path list
     FileKind dialogKind = FileKind::Chn;          // the open dialog's filter index
     std::function<void(const Gauge&)> onProgress; // lets a window repaint the gauge
+    WindowTables tables;                          // shared by the windows of one kind
 };
 
 // Messages of one command, in the order the window shows them. When `failed` is set, the last

@@ -97,6 +97,7 @@ int runScript(const std::string& scriptPath, Workbench& wb) {
         return writeChartPicture(wb, path, type);
     };
     ScriptRunner runner(wb, writer, std::cout, std::cerr);
+    runner.setDepthPictureWriter(writeDepthChartPicture);
     if (!wb.options.commandLinePaths.empty()) {
         // The loading at start, as the window does it.
         const Outcome start = loadDialogPaths(wb);

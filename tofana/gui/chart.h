@@ -24,9 +24,17 @@ struct VerticalMarker {
     bool italic = false;
 };
 
+// A straight line between two points in axis values (the background under a peak).
+struct Segment {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Colour colour = BLACK;
+};
+
 class Chart : public virtual desktop::Chart {
   public:
     virtual void setMarkers(const std::vector<VerticalMarker>& markers) = 0;
+    // Lines drawn over the plot until they are replaced (an empty list removes them).
+    virtual void setOverlayLines(const std::vector<Segment>& lines) = 0;
 };
 
 // Saves the chart as the picture of a "Save as..." type; false for the table types.

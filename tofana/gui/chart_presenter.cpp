@@ -1,14 +1,19 @@
 #include "chart_presenter.h"
 
+#include "smoothing.h"
+
 namespace tofana {
 
 constexpr Colour GREY = 8421504;
 
 void drawAllSpectra(const Workbench& wb, Chart& chart) {
     chart.removeAllSeries();
-    for (const Tspektrum& s : wb.main.spectra) {
+    // After "Try" the curves show the smoothed preview while the counts stay as they are.
+    const bool preview = wb.tables.smooth.previewShown && previewMatches(wb);
+    for (std::size_t i = 0; i < wb.main.spectra.size(); ++i) {
+        const Tspektrum& s = wb.main.spectra[i];
         const int series = chart.addSeries(s.seriesTitle, s.colour);
-        chart.setPoints(series, wb.main.xAxis, s.counts);
+        chart.setPoints(series, wb.main.xAxis, preview ? wb.tables.smooth.smoothedPreview[i] : s.counts);
         chart.setSeriesVisible(series, s.checked);
     }
 }

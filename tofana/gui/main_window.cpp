@@ -2,8 +2,11 @@
 
 #include "arithmetic.h"
 #include "chart_presenter.h"
+#include "depth_profile_window.h"
+#include "leis_map_window.h"
 #include "loading.h"
 #include "qcustomplot_chart.h"
+#include "smooth_dialog_window.h"
 #include "tof_dialog_window.h"
 
 #include <qcustomplot.h>
@@ -274,6 +277,7 @@ void TForm1::onGauge(const Gauge& gauge) {
 // ---- showing the state --------------------------------------------------------------------
 
 void TForm1::showStore() {
+    background_.clear();
     drawAllSpectra(wb_, *chart_);
     applyAppearance(wb_, *chart_);
     rebuildList();
@@ -288,6 +292,8 @@ void TForm1::showNewAxis() {
 }
 
 void TForm1::showTicks() {
+    background_.clear();
+    showMarkers();
     tofana::showTicks(wb_, *chart_);
     syncingList_ = true;
     for (int i = 0; i < CheckListBox1->count(); ++i) {
@@ -351,6 +357,7 @@ void TForm1::showMarkers() {
     if (peakMark_)
         markers.push_back({*peakMark_, 0x00FFFF, LineStyle::Solid, {}, false, false});
     chart_->setMarkers(markers);
+    chart_->setOverlayLines(background_);
 }
 
 // ---- loading and saving ------------------------------------------------------------------
@@ -566,12 +573,31 @@ void TForm1::copyChart() {
 
 void TForm1::DepthSpectrum1Click() {
     const int checked = wb_.main.checkedCount;
-    if (checked <= 1)
+    if (checked <= 1) {
         showMessage_(QString("Only %1 spectra chosen!! Choose more!").arg(checked));
-    else if (!wb_.main.intervalChosen)
+        return;
+    }
+    if (!wb_.main.intervalChosen) {
         showMessage_("Interval have not been chosen, please choose.");
-    else
-        statusBar()->showMessage("Depth profiles are not part of this version yet.", 4000);
+        return;
+    }
+    auto* window = new TForm2(wb_, this);
+    window->setMessageHandler(showMessage_);
+    connect(window, &TForm2::storeChanged, this, &TForm1::showStore);
+    connect(window, &TForm2::backgroundDrawn, this, &TForm1::showBackground);
+    connect(window, &TForm2::closed, this, &TForm1::showControls);
+    depthWindow_ = window;
+    report(window->FormShow());
+    showControls();
+    window->show();
+}
+
+void TForm1::showBackground(const std::vector<BackgroundLine>& lines) {
+    background_.clear();
+    for (const BackgroundLine& l : lines)
+        background_.push_back({l.x1, l.y1, l.x2, l.y2, BLACK});
+    showMarkers();
+    chart_->redraw(false);
 }
 
 void TForm1::imeofflight1Click() {
@@ -597,11 +623,21 @@ void TForm1::imeofflight1Click() {
 }
 
 void TForm1::Smooth1Click() {
-    statusBar()->showMessage("Smoothing is not part of this version yet.", 4000);
+    auto* dialog = new TForm4(wb_, this);
+    dialog->setMessageHandler(showMessage_);
+    connect(dialog, &TForm4::storeChanged, this, &TForm1::showStore);
+    smoothDialog_ = dialog;
+    dialog->FormShow();
+    dialog->show();
 }
 
 void TForm1::Histogram1Click() {
-    statusBar()->showMessage("The LEIS map is not part of this version yet.", 4000);
+    auto* window = new TForm5(wb_, this);
+    window->setMessageHandler(showMessage_);
+    mapWindow_ = window;
+    const Outcome out = window->FormShow();
+    window->show();
+    report(out);
 }
 
 } // namespace tofana

@@ -3,11 +3,15 @@
 // menus and the status bar. Every handler calls one operation of the core on the workbench the
 // window owns and then shows the state again; nothing is computed here.
 #include "chart.h"
+#include "depth_profile_window.h"
+#include "leis_map_window.h"
 #include "list_rules.h"
+#include "smooth_dialog_window.h"
 #include "tables.h"
 #include "workbench.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -51,6 +55,14 @@ class TForm1 : public QMainWindow {
     void Chart1DblClick();
     // The open time-of-flight dialog, if any.
     TForm3* tofDialog() const { return tofDialog_; }
+    // The depth-profile window, smoothing dialog and map window opened last, while they are open.
+    TForm2* depthWindow() const { return depthWindow_; }
+    TForm4* smoothDialog() const { return smoothDialog_; }
+    TForm5* mapWindow() const { return mapWindow_; }
+    // The secondary windows' commands, as their menu items run them.
+    void DepthSpectrum1Click();
+    void Smooth1Click();
+    void Histogram1Click();
     // Redraws every series and shows the whole state (after counts or the axis changed).
     void showStore();
     // The same after a loading or an axis conversion: the ranges follow the data again.
@@ -94,10 +106,8 @@ class TForm1 : public QMainWindow {
     void Showmasslines1Click();
     void Changecolour1Click();
     void Autocheck1Click();
-    void DepthSpectrum1Click();
     void imeofflight1Click();
-    void Smooth1Click();
-    void Histogram1Click();
+    void showBackground(const std::vector<BackgroundLine>& lines);
     void restoreRanges();
     void copyChart();
 
@@ -128,6 +138,10 @@ class TForm1 : public QMainWindow {
     QActionGroup* widthItems_ = nullptr;
     QMenu* lineWidthMenu_ = nullptr;
     TForm3* tofDialog_ = nullptr;
+    QPointer<TForm2> depthWindow_;
+    QPointer<TForm4> smoothDialog_;
+    QPointer<TForm5> mapWindow_;
+    std::vector<Segment> background_;   // lines of the last corrected depth profile
     std::vector<double> intervalMarks_; // blue lines of the interval pick
     std::optional<double> peakMark_;    // yellow line of the peak pick
     bool syncingList_ = false;

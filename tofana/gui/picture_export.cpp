@@ -18,4 +18,14 @@ bool writeChartPicture(const Workbench& wb, const std::string& path, SaveType ty
     return saveChartAs(chart, path, type);
 }
 
+bool writeDepthChartPicture(const DepthWindow& window, const std::string& path, SaveType type) {
+    QCustomPlot plot;
+    plot.resize(PICTURE_WIDTH, PICTURE_HEIGHT);
+    QCustomPlotChart chart(&plot);
+    chart.setPictureTitle("Depth Profile");
+    drawDepthProfiles(window, chart);
+    chart.restoreAutomaticRanges();
+    return saveChartAs(chart, path, type);
+}
+
 } // namespace tofana

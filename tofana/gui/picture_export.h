@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of the chart without a window (command scripts): the store is drawn on an
 // off-screen chart of a fixed size and saved as a bitmap or an SVG picture.
+#include "depth_profiles.h"
 #include "tables.h"
 #include "workbench.h"
 
@@ -13,5 +14,7 @@ constexpr int PICTURE_HEIGHT = 800;
 
 // Needs a QApplication (which may run on the off-screen platform).
 bool writeChartPicture(const Workbench& wb, const std::string& path, SaveType type);
+// The same for the chart of a depth-profile window.
+bool writeDepthChartPicture(const DepthWindow& window, const std::string& path, SaveType type);
 
 } // namespace tofana

@@ -55,4 +55,18 @@ void QCustomPlotChart::setMarkers(const std::vector<VerticalMarker>& markers) {
     }
 }
 
+void QCustomPlotChart::setOverlayLines(const std::vector<Segment>& lines) {
+    for (QCPAbstractItem* item : overlayItems_)
+        plot()->removeItem(item);
+    overlayItems_.clear();
+    for (const Segment& s : lines) {
+        auto* line = new QCPItemLine(plot());
+        line->start->setCoords(s.x1, s.y1);
+        line->end->setCoords(s.x2, s.y2);
+        line->setPen(QPen(toQColor(s.colour), 1));
+        line->setClipToAxisRect(true);
+        overlayItems_.push_back(line);
+    }
+}
+
 } // namespace tofana

@@ -16,9 +16,11 @@ class QCustomPlotChart : public desktop::QcpChart, public Chart {
   public:
     explicit QCustomPlotChart(QCustomPlot* plot);
     void setMarkers(const std::vector<VerticalMarker>& markers) override;
+    void setOverlayLines(const std::vector<Segment>& lines) override;
 
   private:
     std::vector<QCPAbstractItem*> markerItems_;
+    std::vector<QCPAbstractItem*> overlayItems_;
 };
 
 } // namespace tofana

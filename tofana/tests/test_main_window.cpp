@@ -33,6 +33,8 @@ class RecordingChart : public desktop::RecordingChart, public Chart {
   public:
     std::vector<VerticalMarker> markers;
     void setMarkers(const std::vector<VerticalMarker>& m) override { markers = m; }
+    std::vector<Segment> overlay;
+    void setOverlayLines(const std::vector<Segment>& lines) override { overlay = lines; }
 };
 
 std::int32_t peakRaw(int s, int channel) {
@@ -40,6 +42,8 @@ std::int32_t peakRaw(int s, int channel) {
 }
 
 QApplication& application() {
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *running; // made by another test file of this program
     static int argc = 1;
     static char name[] = "tofana_gui_tests";
     static char* argv[] = {name, nullptr};

@@ -92,4 +92,22 @@ Workbench loadedWorkbench(const ScratchFolder& folder, int count, std::int32_t (
     return wb;
 }
 
+Workbench storeOf(const std::vector<std::vector<double>>& counts, const std::string& folder) {
+    Workbench wb = workbenchIn(folder);
+    ResetWorkbench(wb);
+    wb.main.channelCount = counts.empty() ? 0 : static_cast<std::int32_t>(counts.front().size());
+    for (std::int32_t i = 0; i < wb.main.channelCount; ++i)
+        wb.main.xAxis.push_back(i);
+    for (std::size_t s = 0; s < counts.size(); ++s) {
+        Tspektrum spectrum;
+        spectrum.checked = true;
+        spectrum.counts = counts[s];
+        spectrum.title = spectrum.seriesTitle = std::string("s").append(std::to_string(s));
+        spectrum.liveTime = spectrum.realTime = 100;
+        wb.main.spectra.push_back(std::move(spectrum));
+    }
+    wb.main.spectrumCount = wb.main.checkedCount = static_cast<std::int32_t>(counts.size());
+    return wb;
+}
+
 } // namespace tofana::testing

@@ -1,0 +1,71 @@
+#pragma once
+// The window "Depth profile": its menu items map onto the depth-profile commands of the core,
+// its chart shows one curve per profile against the running number of the spectrum.
+#include "depth_profiles.h"
+#include "workbench.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCustomPlot;
+
+namespace desktop {
+class QcpChart;
+}
+
+namespace tofana {
+
+class TForm2 : public QMainWindow {
+    Q_OBJECT
+  public:
+    TForm2(Workbench& wb, QWidget* parent);
+    ~TForm2() override;
+    void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+    // Opens on the ticked spectra with the first profile of the chosen interval ("Depth Spectrum").
+    Outcome FormShow();
+    const DepthWindow& state() const { return state_; }
+    desktop::QcpChart& chart() { return *chart_; }
+
+    // The menu items.
+    void AddAnotherClick();
+    void Addcorrecteddepthprofile1Click();
+    void Normalize1Click();
+    void Arithmeticalaverage1Click();
+    void Showlegend1Click();
+    void Cleargraph1Click();
+    void Noisecorrection1Click();
+    void ShowNoise1Click();
+    // What the save dialog does once a name and type are chosen.
+    void saveAs(const QString& path, SaveType type);
+
+  signals:
+    // "Noise correction" changed the counts: the main window draws the spectra anew.
+    void storeChanged();
+    // A corrected profile drew its background lines over the main chart.
+    void backgroundDrawn(const std::vector<BackgroundLine>& lines);
+    // The window closed; the spectrum list may be enabled again.
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void Saveas1Click();
+    void addProfile(bool corrected);
+    void showProfiles();
+    void report(const Outcome& outcome);
+
+    Workbench& wb_;
+    DepthWindow state_;
+    QCustomPlot* Depthchart = nullptr;
+    std::unique_ptr<desktop::QcpChart> chart_;
+    QAction* Showlegend1 = nullptr;
+    bool open_ = false;
+    std::function<void(const QString&)> showMessage_;
+};
+
+} // namespace tofana
