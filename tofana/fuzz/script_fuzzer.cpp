@@ -1,5 +1,6 @@
 // Fuzz target: a command script of the workbench, parsed and run in the scratch folder, which
-// holds three CHN spectra, two KVEN out files, current.txt, multiply.csv and Tofana.cfg. Scripts
+// holds three CHN spectra, two KVEN out files, current.txt, multiply.csv, Tofana.cfg and the
+// simulator inputs with the sputter coefficients of the LEIS map. Scripts
 // that name a path outside the folder are not run. Beyond "no crash": pictures are asked for and
 // the current folder ends up only inside the scratch folder, and the store stays sound.
 #include "fuzz_fixtures.h"
@@ -36,6 +37,10 @@ void writeFixtures() {
     df::writeScratchFile("current.txt", "s000 120\r\ns001 80\r\ns002 100\r\n");
     df::writeScratchFile("multiply.csv", "000,1.5\r\n001,2\r\n002,0.25\r\n");
     df::writeScratchFile("Tofana.cfg", "4\r\n59\r\n152\r\n2000\r\n0\r\n1.23\r\n0\r\n.\r\n");
+    for (int i = 0; i < 3; ++i)
+        df::writeScratchFile("KVEN" + std::to_string(i) + ".IN",
+                             "2 0 4 0 1000 0 0 0 0.05\r\n0 0 0\r\nsputter coefficient    " +
+                                 std::to_string(i + 1) + ".25\r\n");
 }
 
 bool mayWriteFiles(std::string_view script) {
@@ -64,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(script);
     std::ostringstream out, err;
     ScriptRunner runner(wb, picture, out, err);
+    runner.setDepthPictureWriter([](const DepthWindow&, const std::string& path, SaveType) {
+        fuzz::require(df::insideScratch(path), "depth pictures written inside the scratch folder");
+        return true;
+    });
     runner.run(in, "fuzz.tof");
 
     fuzz::require(df::insideScratch(wb.currentFolder), "the current folder stays inside the scratch folder");
