@@ -21,8 +21,9 @@ std::int64_t rounded(double v) {
     return truncToInt64(roundHalfEven(v));
 }
 
+// Every digit, also of a value beyond the 64-bit integers (counts raised by "Multiply").
 std::string valueText(double v) {
-    return std::to_string(rounded(v));
+    return wholeText(roundHalfEven(v));
 }
 
 int clampPosition(double p, int n) {
@@ -44,8 +45,10 @@ std::string rowName(const Tspektrum* s) {
     return s ? s->seriesTitle : std::string();
 }
 
-std::size_t rowCount(const DepthWindow& window) {
-    std::size_t rows = 0;
+// One line per ticked spectrum, also when no profile is on the chart; a profile made before
+// the store was loaded anew may hold more points than there are ticked spectra now.
+std::size_t rowCount(const Workbench& wb, const DepthWindow& window) {
+    std::size_t rows = tickedSpectra(wb).size();
     for (const DepthProfile& p : window.profiles)
         rows = std::max(rows, p.points.size());
     return rows;
@@ -277,7 +280,7 @@ std::vector<std::string> depthDatTable(Workbench& wb, const DepthWindow& window)
         header.append("    ").append(p.title);
     lines.push_back(std::move(header));
     const auto ticked = tickedSpectra(wb);
-    const std::size_t rows = rowCount(window);
+    const std::size_t rows = rowCount(wb, window);
     for (std::size_t r = 0; r < rows; ++r) {
         std::string line = rowName(r < ticked.size() ? ticked[r] : nullptr);
         for (const DepthProfile& p : window.profiles) {
@@ -301,7 +304,7 @@ std::vector<std::string> depthCsvTable(Workbench& wb, const DepthWindow& window)
         header.append(",").append(p.title);
     lines.push_back(std::move(header));
     const auto ticked = tickedSpectra(wb);
-    const std::size_t rows = rowCount(window);
+    const std::size_t rows = rowCount(wb, window);
     for (std::size_t r = 0; r < rows; ++r) {
         std::string line = rowName(r < ticked.size() ? ticked[r] : nullptr);
         for (const DepthProfile& p : window.profiles)

@@ -21,7 +21,7 @@ std::int64_t rounded(double v) {
     return truncToInt64(roundHalfEven(v));
 }
 
-// General form with up to 15 significant digits, always with a decimal point.
+// General form with up to 15 significant digits and '.' as the decimal mark.
 std::string generalText(double v) {
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
@@ -94,8 +94,10 @@ Outcome buildPlainMap(Workbench& wb) {
     MapTables& t = wb.tables.map;
     const int n = wb.main.channelCount;
     const int columns = static_cast<int>(wb.main.spectra.size());
-    if (!fits(columns, n))
+    if (!fits(columns, n)) {
+        t.mapImage.reset(0, 0); // no picture of an earlier map stays behind
         return tooLarge(columns, n);
+    }
     t.mapImage.reset(columns, n);
     for (int i = 0; i < columns; ++i) {
         const std::vector<double>& c = wb.main.spectra[static_cast<std::size_t>(i)].counts;
@@ -104,6 +106,10 @@ Outcome buildPlainMap(Workbench& wb) {
     }
     return {};
 }
+
+// Table rows kept above the picture for the step past the beam energy: far more than any
+// channel spacing near the beam energy (a few tens of eV).
+constexpr int ROWS_ABOVE_PICTURE = 4096;
 
 Outcome buildEnergyMap(Workbench& wb, MapWindow& window) {
     MapTables& t = wb.tables.map;
@@ -118,8 +124,10 @@ Outcome buildEnergyMap(Workbench& wb, MapWindow& window) {
     }
     const double lowest = x[static_cast<std::size_t>(n - 1)];
     const double rows = std::max(0.0, std::trunc((beam - lowest) / t.pixelStep));
-    if (!std::isfinite(rows) || !fits(columns, rows))
+    if (!std::isfinite(rows) || !fits(columns, rows)) {
+        t.mapImage.reset(0, 0);
         return tooLarge(columns, rows);
+    }
     const int height = static_cast<int>(rows);
     t.mapImage.reset(columns, height);
 
@@ -140,11 +148,14 @@ Outcome buildEnergyMap(Workbench& wb, MapWindow& window) {
                 const double start = (runSum + c[uj]) / (runLength + 1);
                 const double slope = (c[uj - 1] - start) / static_cast<double>(d);
                 double v = start;
-                // Rows above the picture (the step past the beam energy) are not kept.
-                for (std::int64_t s = 0; s < d && k < height; ++s) {
+                // The step past the beam energy runs above the picture: its values are kept for
+                // the table but not painted. Only a flight time near 0 on a converted axis gives
+                // that step astronomic energies; rows beyond a generous margin are not kept then.
+                for (std::int64_t s = 0; s < d && k < height + ROWS_ABOVE_PICTURE; ++s) {
                     v = std::clamp(v, 0.0, t.mapMaximum);
                     values.push_back(v);
-                    t.mapImage.set(i, k, greyLevel(v, t.mapMaximum));
+                    if (k < height)
+                        t.mapImage.set(i, k, greyLevel(v, t.mapMaximum));
                     ++k;
                     v += slope;
                 }
@@ -215,8 +226,10 @@ Outcome buildSputterMap(Workbench& wb, MapWindow& window) {
         std::vector<double>& values = t.mapValues[uj];
         int column = 0;
         for (std::size_t k = 0; k + 1 < count; ++k) {
+            // The column count is rounded from w x coefficient / c_min formed in this order; the
+            // quotient taken first can round a half the other way (3 x 0.09 / 0.06 gives 5, not 4).
+            const std::int64_t columns = rounded(w * coef[k] / smallest);
             const double relative = coef[k] / smallest;
-            const std::int64_t columns = rounded(w * relative);
             double v = wb.main.spectra[k].counts[uj];
             const double step = (wb.main.spectra[k + 1].counts[uj] - v) / w;
             for (std::int64_t s = 0; s < columns && column < t.mapImage.width; ++s) {

@@ -36,6 +36,11 @@ std::optional<std::int32_t> toInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+void showSumPosition(SmoothDialog& dialog, int position) {
+    dialog.TrackBar2 = position;
+    dialog.Label3 = "Sum every " + std::to_string(position) + " spectra.";
+}
+
 } // namespace
 
 std::vector<double> savitzkyGolayWeights(int length) {
@@ -95,23 +100,29 @@ void tickSum(const Workbench& wb, SmoothDialog& dialog, bool ticked) {
     const int count = wb.main.spectrumCount;
     const int divisor = wb.options.currentFromFileName ? 2 : 3;
     dialog.TrackBar2Max = std::max(SUM_GROUP_MIN, (count - 1) / divisor);
-    dialog.TrackBar2 = std::clamp(dialog.TrackBar2, SUM_GROUP_MIN, dialog.TrackBar2Max);
     dialog.TrackBar2Enabled = ticked && count >= 2;
+    // A lower maximum moves the slider back, and the label follows it as after any move.
+    const int position = std::min(dialog.TrackBar2, dialog.TrackBar2Max);
+    if (position != dialog.TrackBar2)
+        showSumPosition(dialog, position);
 }
 
+// The labels follow a slider only when it moves: one left where it stands keeps its label.
 bool setSmoothPosition(SmoothDialog& dialog, int position) {
     if (!dialog.TrackBar1Enabled || position < 0 || position > 10)
         return false;
-    dialog.TrackBar1 = position;
-    dialog.Label2 = std::to_string(windowLength(dialog));
+    if (position != dialog.TrackBar1) {
+        dialog.TrackBar1 = position;
+        dialog.Label2 = std::to_string(windowLength(dialog));
+    }
     return true;
 }
 
 bool setSumPosition(SmoothDialog& dialog, int position) {
     if (!dialog.TrackBar2Enabled || position < SUM_GROUP_MIN || position > dialog.TrackBar2Max)
         return false;
-    dialog.TrackBar2 = position;
-    dialog.Label3 = "Sum every " + std::to_string(position) + " spectra.";
+    if (position != dialog.TrackBar2)
+        showSumPosition(dialog, position);
     return true;
 }
 

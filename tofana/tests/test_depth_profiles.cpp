@@ -275,6 +275,15 @@ TEST(DepthTables, DatAndCsvLayouts) {
     window.profiles = {profileOf({1234567890, 1}, "1 to 2")};
     EXPECT_EQ(depthDatTable(wb, window)[2], "s0 1234567890");
     EXPECT_EQ(depthDatTable(wb, window)[3], "SUM 1" + std::string(10, ' ') + "1");
+    window.profiles = {profileOf({1e20, 1}, "1 to 2")};
+    EXPECT_EQ(depthCsvTable(wb, window)[2], "s0,100000000000000000000") << "every digit, never capped";
+
+    // Without a profile the tables still list the ticked spectra.
+    clearProfiles(window);
+    EXPECT_EQ(depthDatTable(wb, window),
+              (std::vector<std::string>{"Depth profile of structure:", "Filename      ", "s0", "SUM 1"}));
+    EXPECT_EQ(depthCsvTable(wb, window),
+              (std::vector<std::string>{"Depth profile of structure:", "Filename/Interval", "s0", "SUM 1"}));
 }
 
 TEST(DepthTables, SavesAndReportsAnUnwritableFolder) {

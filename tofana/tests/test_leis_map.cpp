@@ -151,6 +151,28 @@ TEST(EnergyMap, PositionsOfOneElectronvoltStartTheirRowFromTheirMean) {
     EXPECT_EQ(t.mapImage.at(0, 2), 255) << "unpainted rows are white";
     EXPECT_EQ(t.mapImage.at(1, 0), 0);
     EXPECT_EQ(window.statusPanels[3], "Energy range: (3 - 4.2) eV");
+
+    // A map too large to draw is refused and leaves no picture of an earlier map behind.
+    wb.main.beamEnergy = 1e12;
+    const Outcome out = openMapWindow(wb, window);
+    ASSERT_TRUE(out.failed);
+    EXPECT_NE(out.messages.back().find("too large"), std::string::npos);
+    EXPECT_EQ(t.mapImage.width, 0);
+    EXPECT_EQ(t.mapImage.height, 0);
+}
+
+TEST(EnergyMap, TheStepPastTheBeamEnergyStaysInTheTableButOffThePicture) {
+    Workbench wb = storeOf({{34, 0}});
+    wb.main.xAxis = {20, 3};
+    wb.controls.timeEnergyEnabled = false;
+    wb.main.beamEnergy = 10;
+    MapWindow window;
+    openMapWindow(wb, window);
+    const MapTables& t = wb.tables.map;
+    ASSERT_EQ(t.mapImage.height, 7);
+    ASSERT_EQ(t.mapValues[0].size(), 17u) << "3 eV up to 19 eV, the rows of the whole step";
+    EXPECT_EQ(t.mapValues[0][16], 32);
+    EXPECT_EQ(t.mapImage.at(0, 6), greyLevel(12, 34));
 }
 
 TEST(SputterMap, ColumnsFollowTheRelativeCoefficients) {
@@ -177,6 +199,27 @@ TEST(SputterMap, ColumnsFollowTheRelativeCoefficients) {
     EXPECT_EQ(t.mapImage.width, 3) << "the plain map again";
     setSputterMap(wb, window, true);
     EXPECT_EQ(window.coefficientPoints.size(), 3u) << "the coefficient chart is filled anew";
+}
+
+TEST(SputterMap, ColumnCountsRoundTheProductBeforeTheQuotient) {
+    // 3 x 0.09 / 0.06 is just above 4.5 and gives 5 columns; 3 x (0.09 / 0.06) is 4.5 exactly and
+    // would give 4.
+    ScratchFolder folder;
+    Workbench wb = storeOf({{0}, {9}, {3}}, folder.path());
+    writeKvenInput(folder, 0, "0.09");
+    writeKvenInput(folder, 1, "0.06");
+    writeKvenInput(folder, 2, "0.06");
+    MapWindow window;
+    openMapWindow(wb, window);
+    window.SWidth = 3;
+    ASSERT_FALSE(setSputterMap(wb, window, true).failed);
+    const MapTables& t = wb.tables.map;
+    ASSERT_EQ(t.mapImage.width, 9); // trunc(0.21 / 0.06) x 3
+    ASSERT_EQ(t.mapValues[0].size(), 8u);
+    EXPECT_EQ(t.mapValues[0][5], 9) << "spectrum 1 starts in column 5";
+    EXPECT_NEAR(t.mapValues[0][4], 8, 1e-9);
+    EXPECT_EQ(t.mapImage.at(7, 0), greyLevel(t.mapValues[0][7], 9));
+    EXPECT_EQ(t.mapImage.at(8, 0), 255) << "unpainted";
 }
 
 TEST(SputterMap, BadInputFilesStopTheReadingWithAMessage) {

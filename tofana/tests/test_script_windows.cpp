@@ -89,7 +89,7 @@ TEST(WindowScripts, SmoothWithPreviewThenSumGroups) {
     EXPECT_EQ(run.status, 1);
     // 5 + 10 x 17 / 35 = 9.857 rounds to 10; the sum at 102 is 10 + round(14.714).
     EXPECT_EQ(run.out, "10\n15\n"
-                       "Smooth: on\nWindow size: 5\nSUM: on\nSum every 2 spectra. (2..2)\n"
+                       "Smooth: on\nWindow size: 5\nSUM: on\nSum every 2 spectra (2..2)\n"
                        "0 [x] s000 #000000\n1 [x] s001 #FF0000\n2 [x] s002 #008000\n3 [x] s003 #FFFF00\n"
                        "4 [x] s000s001 #800080\n5 [x] s002s003 #008080\n"
                        "25\n");

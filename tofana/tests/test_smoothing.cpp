@@ -166,13 +166,24 @@ TEST(SmoothDialog, SlidersAndLabels) {
         EXPECT_EQ(d.TrackBar2Max, c.maximum) << c.spectra;
         EXPECT_EQ(d.TrackBar2Enabled, c.enabled) << c.spectra;
         EXPECT_EQ(setSumPosition(d, 2), c.enabled);
-        if (c.enabled) {
-            EXPECT_EQ(d.Label3, "Sum every 2 spectra.");
-        }
+        EXPECT_EQ(d.Label3, "Sum every 2 spectra") << "a slider left where it stands has not moved";
         EXPECT_FALSE(setSumPosition(d, c.maximum + 1));
         tickSum(wb, d, false);
         EXPECT_FALSE(d.TrackBar2Enabled);
     }
+    // A lower maximum (fewer spectra loaded meanwhile) moves the slider back, and its label with it.
+    Workbench wb = storeOf(std::vector<std::vector<double>>(31, {1, 2}));
+    SmoothDialog sum;
+    openSmoothDialog(wb, sum);
+    tickSum(wb, sum, true);
+    ASSERT_TRUE(setSumPosition(sum, 10));
+    EXPECT_EQ(sum.Label3, "Sum every 10 spectra.");
+    wb.main.spectra.resize(7);
+    wb.main.spectrumCount = 7;
+    tickSum(wb, sum, false);
+    EXPECT_EQ(sum.TrackBar2, 2);
+    EXPECT_EQ(sum.Label3, "Sum every 2 spectra.");
+
     SmoothDialog d;
     EXPECT_FALSE(setSmoothPosition(d, 1)) << "disabled until ticked";
     tickSmooth(d, true);

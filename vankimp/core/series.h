@@ -1,0 +1,34 @@
+#pragma once
+// The line series the windows draw, held by the core so that every computation and table can
+// be run and checked without a window.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vankimp {
+
+struct Series {
+    std::string title;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// Points 0, step, 2 step, ... of `count` points, all counts 0.
+Series zeroSeries(std::int64_t count, double step, std::string title = {});
+
+// What one command leaves for the user: messages that a window shows in message boxes while
+// the command goes on, and the error that ended it, if any.
+struct Outcome {
+    std::vector<std::string> messages;
+    std::optional<std::string> error;
+
+    bool ok() const { return !error; }
+    static Outcome failure(std::string text) {
+        Outcome o;
+        o.error = std::move(text);
+        return o;
+    }
+};
+
+} // namespace vankimp

@@ -1,0 +1,27 @@
+#pragma once
+// What the charts and the direction map of the three windows show, and their pictures drawn
+// without a window for the script mode.
+#include "angle_window_state.h"
+#include "hist_grid.h"
+#include "line_chart.h"
+#include "main_state.h"
+#include "vank_chart.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace vankimp {
+
+ChartContent mainChartContent(const MainState& s);
+ChartContent angleChartContent(const AngleWindowState& w);
+
+// The charts drawn off screen at a fixed size and saved; false when the file cannot be written.
+bool saveMainChartPicture(const MainState& s, const std::string& path, desktop::PictureType type);
+bool saveAngleChartPicture(const AngleWindowState& w, const std::string& path, desktop::PictureType type);
+
+// The direction map as a grey picture, and saved as a BMP file.
+QImage mapImage(const GreyMap& map);
+bool saveMapPicture(const GreyMap& map, const std::string& path);
+
+} // namespace vankimp

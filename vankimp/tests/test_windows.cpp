@@ -1,0 +1,179 @@
+// The windows run off screen: each control reaches its core operation and the chart, labels and
+// buttons show the state afterwards.
+#include "angle_window.h"
+#include "chart_pictures.h"
+#include "convention_pictures.h"
+#include "histogram_window.h"
+#include "main_window.h"
+#include "particle_files.h"
+#include "recording_chart.h"
+
+#include <qcustomplot.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+using namespace vankimp;
+using namespace vankimp::testing;
+
+namespace {
+
+const QString FIXTURE = QString(VANKIMP_TEST_DATA) + "/b_rows_crlf.txt";
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "vankimp_gui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+struct MainWindowTest : ::testing::Test {
+    MainWindowTest() {
+        app();
+        window = std::make_unique<TForm1>(RunOptions{});
+        window->setMessageHandler([this](const QString& m) { messages << m; });
+        window->setCloseQuestion([this] {
+            ++questions;
+            return false;
+        });
+    }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+
+    std::unique_ptr<TForm1> window;
+    QStringList messages;
+    int questions = 0;
+};
+
+TEST_F(MainWindowTest, ImportDrawsTheSpectrumAndEnablesTheButtons) {
+    EXPECT_EQ(window->windowTitle(), "VANKImp");
+    EXPECT_FALSE(button("Button3")->isEnabled());
+    EXPECT_FALSE(button("Button4")->isEnabled());
+    window->importPaths({FIXTURE});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+    EXPECT_EQ(window->findChild<QLabel*>("Label6")->text(), "1115.625");
+    EXPECT_TRUE(button("Button3")->isEnabled());
+    EXPECT_TRUE(button("Button4")->isEnabled());
+    window->EnergySpectrumButtonClick();
+    window->plot()->replot();
+    EXPECT_EQ(window->plot()->graphCount(), 2);
+    window->Button3Click();
+    window->plot()->replot();
+    EXPECT_EQ(window->plot()->graphCount(), 1);
+    EXPECT_EQ(window->plot()->xAxis->label(), "Depth [0.01 A]");
+}
+
+TEST_F(MainWindowTest, CloseAsksUntilTheChartIsSaved) {
+    window->importPaths({FIXTURE});
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(questions, 1);
+    ScratchFolder folder;
+    const QString picture = QString::fromStdString(folder.file("chart.bmp"));
+    window->saveAs(picture);
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(questions, 1);
+}
+
+TEST_F(MainWindowTest, AFailedImportKeepsTheLastGoodOne) {
+    window->importPaths({FIXTURE});
+    window->importPaths({FIXTURE + ".missing"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Cannot open")) << messages[0].toStdString();
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+    EXPECT_EQ(window->session().main.table.ParticleCount(), 26);
+}
+
+TEST_F(MainWindowTest, ADroppedFileIsImported) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(FIXTURE)});
+    // A drop reaches the window that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+}
+
+TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
+    window->importPaths({FIXTURE});
+    TFangle angles(window->session(), nullptr);
+    angles.setMessageHandler([this](const QString& m) { messages << m; });
+    angles.BangleClick();
+    angles.Button1Click();
+    angles.plot()->replot();
+    EXPECT_EQ(angles.plot()->graphCount(), 6);
+    EXPECT_TRUE(angles.plot()->legend->visible());
+    EXPECT_EQ(angles.state().series.back().title, "Kappa 6");
+
+    Tuhly first(window->session(), nullptr);
+    Tuhly second(window->session(), nullptr);
+    first.Button1Click();
+    EXPECT_EQ(first.state().maximumLabel, "Maximum = 1");
+    ScratchFolder folder;
+    // The CSV of any histogram window writes the grid of the latest OK.
+    second.saveCsv(QString::fromStdString(folder.file("map.csv")));
+    const std::string csv = readFile(folder.file("map.csv"));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1441);
+    first.savePicture(QString::fromStdString(folder.file("map.bmp")));
+    EXPECT_EQ(readFile(folder.file("map.bmp")).substr(0, 2), "BM");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+// The chart records what it is asked.
+struct RecordingTitledChart : desktop::RecordingChart, TitledChart {
+    std::string title;
+    void setTitle(const std::string& t) override { title = t; }
+};
+
+TEST(ChartContent, TitlesLegendAndADistinctColourPerSeries) {
+    AngleWindowState w;
+    w.series = {zeroSeries(361, 1, "beta"), zeroSeries(361, 1, "gama"), zeroSeries(361, 1, "Kappa 3")};
+    w.legendVisible = true;
+    RecordingTitledChart chart;
+    showChart(chart, angleChartContent(w));
+    EXPECT_EQ(chart.title, "Angle spectrum");
+    EXPECT_EQ(chart.bottomTitle, "Angle [°]");
+    EXPECT_EQ(chart.leftTitle, "Counts");
+    EXPECT_TRUE(chart.legendVisible);
+    ASSERT_EQ(chart.series.size(), 3u);
+    EXPECT_EQ(chart.series[2].title, "Kappa 3");
+    EXPECT_EQ(chart.series[2].x.size(), 361u);
+    EXPECT_NE(chart.series[0].colour, chart.series[1].colour);
+    EXPECT_NE(chart.series[1].colour, chart.series[2].colour);
+    // Drawing again after a series was removed starts from the same colours.
+    w.series.pop_back();
+    showChart(chart, angleChartContent(w));
+    EXPECT_EQ(chart.series.size(), 2u);
+    EXPECT_EQ(chart.redraws, 2);
+}
+
+TEST(ConventionPictures, EachDrawsItsPicture) {
+    app();
+    QWidget parent;
+    std::vector<QWidget*> windows = {new TFPict(&parent), new TFCone(&parent), new TFcone2(&parent),
+                                     new TAnglfilt(&parent)};
+    const QStringList titles = {"Directional cosines", "Cone I", "Cone II", "Angle filter"};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(windows[i]->windowTitle(), titles[static_cast<int>(i)]);
+        const QImage image = windows[i]->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (image.pixelColor(x, y) != Qt::white)
+                    ++coloured;
+        EXPECT_GT(coloured, 500) << titles[static_cast<int>(i)].toStdString();
+    }
+}
+
+} // namespace
