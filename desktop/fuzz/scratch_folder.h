@@ -56,7 +56,10 @@ inline void clearScratchFolder() {
 }
 
 // True when `path` (relative paths taken in the scratch folder) lies inside the scratch folder.
+// An empty folder stands for the working folder, which is the scratch folder.
 inline bool insideScratch(const std::string& path) {
+    if (path.empty())
+        return true;
     std::error_code ec;
     const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).string();
     const auto& root = scratchFolder();

@@ -32,9 +32,12 @@ bool finite(const vankimp::TParticle& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vankimp;
-    static const bool prepared =
-        (desktop::fuzz::writeScratchFile("good.txt", fuzz::particleFile(true, 4)), true);
-    (void)prepared;
+    static const MainState loaded = [] {
+        desktop::fuzz::writeScratchFile("good.txt", fuzz::particleFile(true, 4));
+        MainState m;
+        importFiles(m, {"good.txt"});
+        return m;
+    }();
     desktop::fuzz::writeScratchFile("input.txt", std::string_view(reinterpret_cast<const char*>(data), size));
 
     for (const bool multiFile : {false, true}) {
@@ -52,11 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(finite(p), "finite particle values");
     }
 
-    MainState main;
-    importFiles(main, {"good.txt"});
-    const ParticleTable before = main.table;
+    MainState main = loaded;
     const Outcome out = importFiles(main, {"input.txt"});
     if (!out.ok())
-        require(main.table.ParticleCount() == before.ParticleCount(), "a failed import keeps the table");
+        require(main.table.ParticleCount() == loaded.table.ParticleCount(),
+                "a failed import keeps the table");
     return 0;
 }
