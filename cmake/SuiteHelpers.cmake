@@ -27,3 +27,30 @@ function(suite_add_test)
     set_tests_properties(${T_NAME}_de_DE PROPERTIES ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8")
   endif()
 endfunction()
+
+# suite_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...> CORPUS <dir> [DICT <file>] [MAX_LEN <bytes>])
+#
+# Builds one libFuzzer target (only when SUITE_FUZZ is on) and registers the quick regression
+# pass with ctest: the target runs once over every file of its seed corpus. scripts/fuzz.sh
+# finds the targets, their corpora, dictionaries and input size limits through the file
+# fuzz-targets/<name>.txt in the build folder.
+function(suite_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS;DICT;MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT SUITE_FUZZ)
+    return()
+  endif()
+  if(NOT F_MAX_LEN)
+    set(F_MAX_LEN 4096)
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set(dict "")
+  if(F_DICT)
+    set(dict ${F_DICT})
+  endif()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${F_NAME}.txt
+       CONTENT "$<TARGET_FILE:${F_NAME}>\n${F_CORPUS}\n${dict}\n${F_MAX_LEN}\n")
+  add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} -runs=0 -detect_leaks=1 ${F_CORPUS}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

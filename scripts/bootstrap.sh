@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for reports
+  clang libclang-rt-14-dev llvm
   # desktop programs: Qt 6 Widgets, SVG output, QCustomPlot charts
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev
   # running the windows without a display, and screenshots

@@ -111,13 +111,15 @@ Outcome normalizeByFileNameCurrent(Workbench& wb) {
         if (*current > std::numeric_limits<std::int32_t>::max())
             return out.fail("The current " + std::to_string(*current) + " at the end of " + s.title +
                             " is beyond the range of a current in pA");
-        constexpr double LARGEST_EXACT = std::numeric_limits<std::int64_t>::max() / 100;
+        // 2^63/100 as a double rounds up past the last count whose product with 100 fits in 64
+        // bits, so the exact path takes only the counts below it.
+        constexpr double LARGEST_EXACT = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 100);
         const std::int64_t divisor = *current;
         if (!changeCounts(s, [divisor](std::size_t, double c) {
                 const double whole = std::trunc(c);
                 // Beyond the range of exact products the count is far past the whole numbers a
                 // double holds exactly anyway; it is divided as it is, never capped first.
-                return std::fabs(whole) <= LARGEST_EXACT
+                return std::fabs(whole) < LARGEST_EXACT
                            ? static_cast<double>(static_cast<std::int64_t>(whole) * 100 / divisor)
                            : std::trunc(whole * 100 / static_cast<double>(divisor));
             }))

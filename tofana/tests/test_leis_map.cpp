@@ -201,6 +201,22 @@ TEST(SputterMap, ColumnsFollowTheRelativeCoefficients) {
     EXPECT_EQ(window.coefficientPoints.size(), 3u) << "the coefficient chart is filled anew";
 }
 
+TEST(SputterMap, AMapWhoseValuesWouldNotFitInMemoryIsRefused) {
+    // 10000001 columns of 8 channels: a picture of 80 million pixels, each with its value kept
+    // as a double beside it (found by fuzzing the coefficient files).
+    ScratchFolder folder;
+    Workbench wb = storeOf({std::vector<double>(8, 1), std::vector<double>(8, 2)}, folder.path());
+    writeKvenInput(folder, 0, "1");
+    writeKvenInput(folder, 1, "0.0000001");
+    MapWindow window;
+    openMapWindow(wb, window);
+    const Outcome out = setSputterMap(wb, window, true);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(),
+              "The map would be 10000001 x 8 pixels, too large to draw; no map is made.");
+    EXPECT_EQ(wb.tables.map.mapImage.width, 0);
+}
+
 TEST(SputterMap, ColumnCountsRoundTheProductBeforeTheQuotient) {
     // 3 x 0.09 / 0.06 is just above 4.5 and gives 5 columns; 3 x (0.09 / 0.06) is 4.5 exactly and
     // would give 4.

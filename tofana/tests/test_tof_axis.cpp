@@ -376,4 +376,18 @@ TEST(TofCurrent, AlternativeConfigurationTakesTheCurrentFromTheFileName) {
             EXPECT_EQ(wb.main.spectra[0].counts[0], raised);
         }
     }
+
+    // A count at the last double below 2^63/100 rounded up: the factor 100 would carry the
+    // 64-bit product past its range, so it is divided in floating point.
+    c.raw.assign(1024, 1);
+    writeChn(folder.file("19 1.chn"), c);
+    openChosenFiles(wb, {folder.file("19 1.chn")}, FileKind::Chn);
+    writeText(folder.file("multiply.csv"), "9 1,92233720368547760\n");
+    ASSERT_FALSE(multiplyByFile(wb).failed);
+    ASSERT_EQ(wb.main.spectra[0].counts[0], 92233720368547760.0);
+    TofDialog edge = calculatedDialog(wb);
+    pickPeak(wb, edge, "563");
+    edge.includeCurrent = true;
+    ASSERT_FALSE(applyAxis(wb, edge).failed);
+    EXPECT_EQ(wb.main.spectra[0].counts[0], 9223372036854776000.0);
 }

@@ -1,0 +1,46 @@
+// Fuzz target: a CHN spectrum file, read and loaded into the store, then divided by the current
+// at the end of its file name (the alternative configuration) on the way to a time axis. A record
+// that loads has 1024 live-time corrected counts, and they stay finite.
+#include "chn_reader.h"
+#include "fuzz_fixtures.h"
+#include "loading.h"
+#include "scratch_folder.h"
+#include "tof_dialog.h"
+
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tofana;
+    desktop::fuzz::writeScratchFile("input 7.chn",
+                                    std::string_view(reinterpret_cast<const char*>(data), size));
+
+    const auto read = readChnRecord("input 7.chn");
+    if (const auto* record = std::get_if<ChnRecord>(&read)) {
+        fuzz::require(size >= CHN_RECORD_BYTES, "a record needs 4128 bytes");
+        fuzz::require(record->startSeconds.size() == 2 && record->startDateTime.size() == 12,
+                      "header texts of fixed width");
+    } else {
+        fuzz::require(size < CHN_RECORD_BYTES, "only a short file is refused");
+    }
+
+    Workbench wb;
+    wb.currentFolder = desktop::fuzz::scratchFolder();
+    openChosenFiles(wb, {"input 7.chn"}, FileKind::Chn);
+    fuzz::checkStore(wb);
+    if (std::holds_alternative<ChnRecord>(read) && std::get<ChnRecord>(read).liveTime != 0)
+        fuzz::require(wb.main.spectra.size() == 1, "a readable record with a live time loads");
+
+    wb.options.currentFromFileName = true;
+    TofDialog dlg;
+    dlg.timeRangeIndex = 1;
+    dlg.includeCurrent = true;
+    dlg.energySpectrum = size % 2 == 1;
+    wb.main.peakPositionText = "563";
+    calculate(wb, dlg);
+    getPeakPosition(wb, dlg);
+    applyAxis(wb, dlg);
+    fuzz::checkStore(wb);
+    return 0;
+}
