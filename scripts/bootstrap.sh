@@ -16,8 +16,13 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick xdotool
   # helper scripts that write demo data
   python3
+  # kven3n: counter-based random numbers, JSON results and their schema check, MPI runs
+  librandom123-dev nlohmann-json3-dev python3-jsonschema libopenmpi-dev openmpi-bin
   # decimal-comma locale for the locale test runs
   locales
+  # installing: manual pages, the Debian package, checks of menu entries, metainfo and file
+  # types, a fresh Debian root for scripts/check-deb.sh
+  help2man man-db dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin debootstrap
 )
 
 missing=()

@@ -1,9 +1,14 @@
 // Histories per second and nuclear collisions per second of the history loop, single thread,
 // for the shipped examples. The set-up (tables) is done once outside the timed region; each
 // iteration runs a batch of histories on the continuing random sequence.
+// BM_Streams: histories per second (wall clock) of the history loop split over 1 and 2 threads
+// with each generator, stream set-up and the summing of the tallies included. Its CPU column is
+// the CPU time of the whole process: on a machine shared with other work the wall-clock rate
+// falls, but CPU time per history shows what the threads cost.
 #include "kven3n.h"
 #include "list_directed_reader.h"
 #include "run_state.h"
+#include "streams.h"
 #include "trajectory.h"
 
 #include <benchmark/benchmark.h>
@@ -63,9 +68,44 @@ void BM_Setup(benchmark::State& state, const std::string& example) {
     }
 }
 
+void BM_Streams(benchmark::State& state, const std::string& example, kven3n::Generator generator) {
+    using namespace kven3n;
+    auto s = load(example);
+    constexpr std::int32_t kBatch = 8000;
+    s->main.NH = kBatch;
+    StreamPlan plan;
+    plan.generator = generator;
+    plan.threads = static_cast<int>(state.range(0));
+    std::int64_t histories = 0;
+    for (auto _ : state) {
+        Progress progress(nullptr, nullptr, nullptr, kBatch);
+        auto tallies = run_local_streams(*s, plan, progress);
+        auto total = std::make_unique<StreamTallies>();
+        for (const StreamTallies& t : tallies) {
+            add_tallies(*total, t);
+        }
+        histories += total->histories;
+        benchmark::DoNotOptimize(total->IB);
+    }
+    state.counters["histories/s"] =
+        benchmark::Counter(static_cast<double>(histories), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK_CAPTURE(BM_Histories, layers, std::string("layers"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Histories, leis_nickel, std::string("leis-nickel"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Setup, layers, std::string("layers"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Streams, classic, std::string("layers"), kven3n::Generator::Classic)
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Streams, counter, std::string("layers"), kven3n::Generator::Counter)
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

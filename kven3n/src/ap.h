@@ -31,15 +31,18 @@ inline void RNINIT(std::int32_t& IR, Random2& r) {
     r.IR2 = 32145;
 }
 
+// (U + 2**31) / 2**32 for a signed state U, as the offset state O = U + 2**31 in 0..2**32-1: O/2**32
+// rounded once to single precision. The conversion of O to float is the one rounding, and the
+// scaling by 2**-32 is exact; values within 2**-25 of 1 give exactly 1.
+inline float unit_float(std::uint32_t offset) {
+    return static_cast<float>(offset) * 0x1p-32f;
+}
+
 inline float RN(std::int32_t& IR, Random2& r) {
     const auto ir2 = static_cast<std::uint16_t>(static_cast<std::uint16_t>(r.IR2) * 3421u + 1u);
     r.IR2 = static_cast<std::int16_t>(ir2);
     const int IND = ((ir2 >> 3) & 255) + 1;
-    // (IRBUF + 2**31) / 2**32 rounded once to single precision: the offset state is an
-    // unsigned 32-bit integer; its conversion to float is the one rounding, and the scaling by
-    // 2**-32 is exact.
-    const std::uint32_t offset = static_cast<std::uint32_t>(r.IRBUF(IND)) ^ 0x80000000u;
-    const float result = static_cast<float>(offset) * 0x1p-32f;
+    const float result = unit_float(static_cast<std::uint32_t>(r.IRBUF(IND)) ^ 0x80000000u);
     IR = next_state(IR);
     r.IRBUF(IND) = IR;
     return result;

@@ -6,10 +6,12 @@
 #include "ap.h"
 #include "errors.h"
 #include "fixed_format.h"
+#include "json_results.h"
 #include "outbs3.h"
 #include "outimp3.h"
 #include "outtr3.h"
 #include "single.h"
+#include "streams.h"
 #include "trajectory.h"
 
 #include <cmath>
@@ -17,6 +19,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace kven3n {
 
@@ -282,15 +286,15 @@ void write_first_layer_report(const Main& m, std::ostream& out) {
 }
 
 void build_progress_line(Line& line, const Main& m, std::int32_t IH) {
-    const float AVCOLB = m.IB != 0 ? static_cast<float>(m.ICSUMB) / static_cast<float>(m.IB) : 0.0f;
-    const float AVCOLS = m.IS != 0 ? static_cast<float>(m.ICSUMS) / static_cast<float>(m.IS) : 0.0f;
-    const float AVCOLT = m.IT != 0 ? static_cast<float>(m.ICSUMT) / static_cast<float>(m.IT) : 0.0f;
-    line.clear().a(" Ion #").i(IH - 1, 12).a(",back=").i(m.IB, 9).a(",<coll>=").f(AVCOLB, 7, 2);
-    if (m.IT <= m.IS) {
-        line.a(",stop=").i(m.IS, 8).a(",<coll>=").f(AVCOLS, 8, 1);
-    } else {
-        line.a(",tran=").i(m.IT, 8).a(",<coll>=").f(AVCOLT, 8, 1);
-    }
+    ProgressCounts c;
+    c.done = IH - 1;
+    c.IB = m.IB;
+    c.IS = m.IS;
+    c.IT = m.IT;
+    c.ICSUMB = m.ICSUMB;
+    c.ICSUMS = m.ICSUMS;
+    c.ICSUMT = m.ICSUMT;
+    build_progress_line(line, c);
 }
 
 std::string progress_line(const Main& m, std::int32_t IH) {
@@ -299,8 +303,6 @@ std::string progress_line(const Main& m, std::int32_t IH) {
     return line.str();
 }
 
-namespace {
-
 void write_repeat_message(std::ostream& out) {
     out << "\n"
            " VANK execution terminated prematurely. Random numbers started to repeat.\n"
@@ -308,21 +310,30 @@ void write_repeat_message(std::ostream& out) {
            "\n";
 }
 
-} // namespace
-
-bool run_histories(RunState& s, std::ostream* screen, std::ostream* file) {
+bool run_histories(RunState& s, std::ostream* screen, std::ostream* file, TerminalProgress* terminal) {
     Main& m = s.main;
     const std::int32_t NH = m.NH;
     Line progress; // its storage is reserved once: the loop itself allocates nothing
     progress.reserve(128);
     for (std::int32_t IH = 1; IH <= NH; ++IH) {
-        if (screen != nullptr && IH % 1000 == 1) {
-            build_progress_line(progress, m, IH);
-            *screen << progress.str() << '\n';
-            screen->flush();
+        if (IH % 1000 == 1) {
+            if (terminal != nullptr) {
+                terminal->clear(); // the console line may go to the same terminal
+            }
+            if (screen != nullptr) {
+                build_progress_line(progress, m, IH);
+                *screen << progress.str() << '\n';
+                screen->flush();
+            }
+            if (terminal != nullptr) {
+                terminal->show(IH - 1);
+            }
         }
         if (run_history(s) == HistoryEnd::Repeat) {
             m.NH = IH - 1;
+            if (terminal != nullptr) {
+                terminal->clear();
+            }
             if (screen != nullptr) {
                 write_repeat_message(*screen);
                 screen->flush();
@@ -462,17 +473,29 @@ void write_output(RunState& s, std::ostream& screen, std::ostream& file) {
     screen.flush();
 }
 
-void run_program(const std::filesystem::path& dir, std::ostream& screen) {
-    auto state = std::make_unique<RunState>(); // zeroes every histogram (step 1)
-    RunState& s = *state;
+namespace {
 
-    const std::filesystem::path out_path = dir / "kven.out";
-    std::ofstream file(out_path, std::ios::binary | std::ios::trunc);
+// Opens "scoef.dat"; when it is missing, the message names the installed copy to take.
+ListDirectedReader open_scoef(const std::filesystem::path& dir, const std::string& installed) {
+    try {
+        return ListDirectedReader::open(dir / "scoef.dat", "scoef.dat");
+    } catch (const InputError& e) {
+        if (installed.empty() || std::filesystem::exists(dir / "scoef.dat")) {
+            throw;
+        }
+        throw InputError(std::string(e.what()) + "; copy the installed one, " + installed);
+    }
+}
+
+// Steps 1 to 23: the files, the input, the set-up tables and the generator, on rank 0 only.
+void start_run(const std::filesystem::path& dir, std::ostream& screen, const ProgramSettings& settings,
+               RunState& s, std::ofstream& file) {
+    file.open(dir / "kven.out", std::ios::binary | std::ios::trunc);
     if (!file) {
         throw InputError("cannot create \"kven.out\" in the working folder");
     }
     {
-        ListDirectedReader scoef = ListDirectedReader::open(dir / "scoef.dat", "scoef.dat");
+        ListDirectedReader scoef = open_scoef(dir, settings.installed_scoef);
         read_scoef(scoef, s.coef);
     }
     {
@@ -480,11 +503,98 @@ void run_program(const std::filesystem::path& dir, std::ostream& screen) {
         read_input(in, s);
     }
     derive_and_validate(s);
-
     DATI(screen, file);
     setup(s, screen);
-    run_histories(s, &screen, &file);
+}
+
+// The history loop in streams, on every rank; rank 0 ends with the summed tallies in `s`.
+void run_streams(RunState& s, const StreamPlan& plan, Cluster* cluster, Progress& progress) {
+    progress.begin();
+    std::vector<StreamTallies> local = run_local_streams(s, plan, progress, cluster);
+    std::vector<StreamTallies> gathered;
+    if (cluster != nullptr) {
+        gathered.resize(cluster->rank() == 0 ? local.size() * static_cast<std::size_t>(plan.ranks) : 0);
+        cluster->gather(local.data(), plan.threads, gathered.data());
+    } else {
+        gathered = std::move(local);
+    }
+    if (plan.rank == 0) {
+        auto total = std::make_unique<StreamTallies>();
+        for (const StreamTallies& t : gathered) {
+            add_tallies(*total, t);
+        }
+        put_tallies(s, *total, plan.generator);
+        if (total->repeated != 0) {
+            progress.repeat(); // once: a stream of another rank may have been the one
+        }
+    }
+    progress.end();
+}
+
+} // namespace
+
+void run_program(const std::filesystem::path& dir, std::ostream& screen, const ProgramSettings& settings) {
+    auto state = std::make_unique<RunState>(); // zeroes every histogram (step 1)
+    RunState& s = *state;
+    Cluster* cluster = settings.cluster;
+    const bool root = cluster == nullptr || cluster->rank() == 0;
+    std::ofstream file;
+    if (root) {
+        try {
+            start_run(dir, screen, settings, s, file);
+        } catch (...) {
+            if (cluster != nullptr) {
+                cluster->share_status(false);
+            }
+            throw;
+        }
+    }
+    if (cluster != nullptr) {
+        if (!cluster->share_status(true)) {
+            throw RunAbandoned{}; // rank 0 reports the error
+        }
+        static_assert(std::is_trivially_copyable_v<RunState>);
+        cluster->broadcast(&s, sizeof(RunState));
+        cluster->mark_started();
+    }
+
+    StreamPlan plan;
+    plan.generator = settings.options.generator;
+    plan.threads = settings.options.threads;
+    if (cluster != nullptr) {
+        plan.rank = cluster->rank();
+        plan.ranks = cluster->size();
+    }
+    const std::int32_t planned = s.main.NH;
+    if (plan.streams() == 1 && plan.generator == Generator::Classic) {
+        // The single stream: the program as it always ran.
+        std::unique_ptr<TerminalProgress> terminal;
+        if (settings.terminal != nullptr) {
+            terminal = std::make_unique<TerminalProgress>(*settings.terminal, std::max(planned, 0));
+        }
+        const bool repeated = run_histories(s, &screen, &file, terminal.get());
+        if (terminal) {
+            terminal->finish(repeated ? s.main.NH : std::max(planned, 0));
+        }
+    } else {
+        Progress progress(root ? &screen : nullptr, root ? &file : nullptr,
+                          root ? settings.terminal : nullptr, std::max(planned, 0));
+        run_streams(s, plan, cluster, progress);
+    }
+    if (!root) {
+        return;
+    }
+
     write_output(s, screen, file);
+    if (!settings.options.json_path.empty()) {
+        JsonRun run;
+        run.version = settings.version;
+        run.generator = plan.generator;
+        run.threads = plan.threads;
+        run.ranks = plan.ranks;
+        run.histories_requested = planned;
+        write_json_file(settings.options.json_path, s, run);
+    }
     DATI(screen, file);
     if (!file) {
         throw InputError("cannot write \"kven.out\" in the working folder");

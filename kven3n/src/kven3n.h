@@ -4,8 +4,11 @@
 // them on a state of their own.
 #pragma once
 
+#include "cluster.h"
 #include "fixed_format.h"
 #include "list_directed_reader.h"
+#include "options.h"
+#include "progress.h"
 #include "run_state.h"
 
 #include <filesystem>
@@ -38,7 +41,12 @@ void init_random(RunState& s);
 // The history loop. Writes the progress line to `screen` before histories 1, 1001, 2001, ...
 // (no progress line when `screen` is null). On a premature end, lowers NH, writes the repeat
 // message to `screen` and `file` (when not null) and returns true.
-bool run_histories(RunState& s, std::ostream* screen, std::ostream* file);
+// `terminal` (may be null) gets the count before each of those histories.
+bool run_histories(RunState& s, std::ostream* screen, std::ostream* file,
+                   TerminalProgress* terminal = nullptr);
+
+// The message of a premature end (the random numbers repeat).
+void write_repeat_message(std::ostream& out);
 
 // The output stage: the message, the results file body and the results summary on `screen`.
 void write_output(RunState& s, std::ostream& screen, std::ostream& file);
@@ -50,8 +58,19 @@ void write_first_layer_report(const Main& m, std::ostream& out);
 std::string progress_line(const Main& m, std::int32_t IH);
 void build_progress_line(Line& line, const Main& m, std::int32_t IH); // into a reused line
 
+// How the program runs beyond its input files: the command-line options and what main knows
+// of its surroundings.
+struct ProgramSettings {
+    RunOptions options;
+    Cluster* cluster = nullptr;       // the processes of an MPI run; null for a lone process
+    std::ostream* terminal = nullptr; // standard error when it is a terminal: the live line
+    std::string version;              // the program version, for the JSON results
+    std::string installed_scoef;      // the installed coefficient table, named when none is found
+};
+
 // The whole program in the working folder `dir`. Errors are thrown (InputError,
 // ValidationError) for main to report.
-void run_program(const std::filesystem::path& dir, std::ostream& screen);
+void run_program(const std::filesystem::path& dir, std::ostream& screen,
+                 const ProgramSettings& settings = ProgramSettings{});
 
 } // namespace kven3n

@@ -122,10 +122,19 @@ struct Main {
     std::int64_t ICSUMB = 0, ICSUMS = 0, ICSUMT = 0;
     float EB = 0, ET = 0; // summed exit energies, eV
     float XSUM = 0;       // summed final depths of stopped, Angstrom
+    // The same sums in double precision and the sums of the squares, for the standard errors of
+    // the mean energies and the mean depth in the JSON results ("kven.out" prints the above).
+    double EBD = 0, ETD = 0, XSUMD = 0;
+    double EB2 = 0, ET2 = 0, XSUM2 = 0;
 
     // Repeat watch of the random generator.
     float RINI1 = 0, RINI2 = 0; // the first two numbers after initialisation
     std::int32_t IREP1 = 0;     // the previous number equalled RINI1
+    // Numbers drawn in the histories of a stream of a parallel run, and how many it may draw
+    // before it would reach the start of the next stream's stretch of the sequence (the single
+    // stream neither counts nor stops there: its repeat watch alone ends it).
+    std::int64_t draws = 0;
+    std::int64_t draw_limit = INT64_MAX;
 };
 
 // Copies of set-up values laid out for the history loop. They hold exactly the values the

@@ -15,8 +15,9 @@ void tally_stopped(RunState& s, float X, std::int32_t IC, float DR2) {
     m.IS = m.IS + 1;
     m.ICSUMS = m.ICSUMS + IC;
     m.XSUM = m.XSUM + X;
-    int I = trunc_int(fmin2(X / m.CW + 1.0f, 100.0f));
-    I = std::max(I, 1);
+    m.XSUMD += static_cast<double>(X);
+    m.XSUM2 += static_cast<double>(X) * static_cast<double>(X);
+    const int I = depth_class(X, m.CW);
     s.comimp.IRP(I) = s.comimp.IRP(I) + 1;
     s.comimp.MRS(I) = s.comimp.MRS(I) + DR2;
 }
@@ -27,6 +28,8 @@ void tally_backscattered(RunState& s, float E, float COSX, std::int32_t IC, floa
     m.IB = m.IB + 1;
     m.ICSUMB = m.ICSUMB + IC;
     m.EB = m.EB + E;
+    m.EBD += static_cast<double>(E);
+    m.EB2 += static_cast<double>(E) * static_cast<double>(E);
     const float BSANGLE = acos_degrees(-COSX);
     const int a = angle_class(BSANGLE, m.DABS);
     int i = energy_class(E, m.E0);
@@ -46,27 +49,117 @@ void tally_transmitted(RunState& s, float E, float COSX, std::int32_t IC, float 
     m.IT = m.IT + 1;
     m.ICSUMT = m.ICSUMT + IC;
     m.ET = m.ET + E;
+    m.ETD += static_cast<double>(E);
+    m.ET2 += static_cast<double>(E) * static_cast<double>(E);
     const int a = angle_class(acos_degrees(COSX), m.DATR);
     const int i = energy_class(E, m.E0);
     s.comtr.MTR(i, a) = s.comtr.MTR(i, a) + 1;
     s.comtr.MESTR(i, a) = s.comtr.MESTR(i, a) + DE2;
 }
 
-HistoryEnd run_history(RunState& s) {
+void exact_stopped(const RunState& s, ExactSums& sums, float X, float DR2) {
+    const double x = static_cast<double>(X);
+    sums.XSUM += to_fixed(x);
+    sums.XSUM2 += to_fixed(x * x); // exact: a product of two floats fits a double
+    const int I = depth_class(X, s.main.CW);
+    sums.MRS(I) += to_fixed(static_cast<double>(DR2));
+}
+
+void exact_backscattered(const RunState& s, ExactSums& sums, float E, float COSX, float DE2) {
+    const double e = static_cast<double>(E);
+    sums.EB += to_fixed(e);
+    sums.EB2 += to_fixed(e * e);
+    const int a = angle_class(acos_degrees(-COSX), s.main.DABS);
+    const int i = energy_class(E, s.main.E0);
+    sums.MESBS(i, a) += to_fixed(static_cast<double>(DE2));
+}
+
+void exact_transmitted(const RunState& s, ExactSums& sums, float E, float COSX, float DE2) {
+    const double e = static_cast<double>(E);
+    sums.ET += to_fixed(e);
+    sums.ET2 += to_fixed(e * e);
+    const int a = angle_class(acos_degrees(COSX), s.main.DATR);
+    const int i = energy_class(E, s.main.E0);
+    sums.MESTR(i, a) += to_fixed(static_cast<double>(DE2));
+}
+
+namespace {
+
+// The classic generator of one stream. Its state IR and the repeat flag IREP1 are copied into
+// this local object for the history and written back when it ends: in the run state they would
+// be reloaded after every store into the shuffle table, which the compiler cannot tell apart
+// from them. A stream of a parallel run (`kLimited`) also counts its numbers against its
+// stretch of the sequence; the single stream has no such limit and does not count.
+template <bool kLimited> struct ClassicSource {
+    std::int32_t IR;
+    std::int32_t IREP1;
+    const float RINI1, RINI2;
+    Random2& rnd;
+    std::int64_t draws;
+    const std::int64_t draw_limit;
+
+    // Draws R(1..6); false when the repeat watch fires, or when the stream has used up its
+    // stretch of the sequence: the same end for the history, which is not tallied.
+    bool draw6(float* R) {
+        if constexpr (kLimited) {
+            if (draws > draw_limit - 6) {
+                return false;
+            }
+            draws += 6;
+        }
+        for (int k = 1; k <= 6; ++k) {
+            R[k] = RN(IR, rnd);
+            if (repeat_watch(R[k], RINI1, RINI2, IREP1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The counter generator: the numbers of a history depend only on the key (seed, history), so
+// any partition of the histories over streams draws the same numbers for each.
+struct CounterSource {
+    CounterRandom rng;
+    bool draw6(float* R) {
+        rng.draw6(R);
+        return true;
+    }
+};
+
+// The tallies of the classic run: straight into the run state.
+struct StateTally {
+    RunState& s;
+    void stopped(float X, std::int32_t IC, float DR2) { tally_stopped(s, X, IC, DR2); }
+    void backscattered(float E, float COSX, std::int32_t IC, float DE2) {
+        tally_backscattered(s, E, COSX, IC, DE2);
+    }
+    void transmitted(float E, float COSX, std::int32_t IC, float DE2) {
+        tally_transmitted(s, E, COSX, IC, DE2);
+    }
+};
+
+// The tallies of the counter generator: the counts go into the run state as usual, the sums of
+// reals also into exact fixed-point sums, which add up to the same bits in any order.
+struct ExactTally {
+    RunState& s;
+    ExactSums& sums;
+    void stopped(float X, std::int32_t IC, float DR2) {
+        tally_stopped(s, X, IC, DR2);
+        exact_stopped(s, sums, X, DR2);
+    }
+    void backscattered(float E, float COSX, std::int32_t IC, float DE2) {
+        tally_backscattered(s, E, COSX, IC, DE2);
+        exact_backscattered(s, sums, E, COSX, DE2);
+    }
+    void transmitted(float E, float COSX, std::int32_t IC, float DE2) {
+        tally_transmitted(s, E, COSX, IC, DE2);
+        exact_transmitted(s, sums, E, COSX, DE2);
+    }
+};
+
+template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Source& src, Tally tally) {
     Main& m = s.main;
-    Random2& rnd = s.random2;
-    // The generator state IR and the repeat flag IREP1 are kept in locals during the history and
-    // written back when it ends: in the run state they would be reloaded after every store into
-    // the shuffle table, which the compiler cannot tell apart from them.
-    std::int32_t IR = m.IR;
-    std::int32_t IREP1 = m.IREP1;
-    const float RINI1 = m.RINI1;
-    const float RINI2 = m.RINI2;
-    const auto end = [&](HistoryEnd how) {
-        m.IR = IR;
-        m.IREP1 = IREP1;
-        return how;
-    };
     const HotTables& hot = s.hot;
     const float EF = m.EF;
     const float THETA2 = m.THETA2;
@@ -106,20 +199,17 @@ HistoryEnd run_history(RunState& s) {
         E = EL;
         DE2 = DE2 + DZLS * g.QE;
         DR2 = DR2 + DZLS * g.RS;
-        tally_stopped(s, X, IC, DR2);
-        return end(HistoryEnd::Stopped);
+        tally.stopped(X, IC, DR2);
+        return HistoryEnd::Stopped;
     };
 
     for (;;) { // step
         if (E < EF) {
-            tally_stopped(s, X, IC, DR2);
-            return end(HistoryEnd::Stopped);
+            tally.stopped(X, IC, DR2);
+            return HistoryEnd::Stopped;
         }
-        for (int k = 1; k <= 6; ++k) {
-            R[k] = RN(IR, rnd);
-            if (repeat_watch(R[k], RINI1, RINI2, IREP1)) {
-                return end(HistoryEnd::Repeat);
-            }
+        if (!src.draw6(R)) {
+            return HistoryEnd::Repeat;
         }
         const float LS = -L0 * std::log(R[2]);
         float DPSI2 = 0.0f;
@@ -169,14 +259,14 @@ HistoryEnd run_history(RunState& s) {
                 rule_m();
                 if (front) {
                     if (X < 0.0f) {
-                        tally_backscattered(s, E, dir.COSX, IC, DE2);
-                        return end(HistoryEnd::Backscattered);
+                        tally.backscattered(E, dir.COSX, IC, DE2);
+                        return HistoryEnd::Backscattered;
                     }
                     LL = LL - 1;
                 } else {
                     if (X >= XXL1) {
-                        tally_transmitted(s, E, dir.COSX, IC, DE2);
-                        return end(HistoryEnd::Transmitted);
+                        tally.transmitted(E, dir.COSX, IC, DE2);
+                        return HistoryEnd::Transmitted;
                     }
                     LL = LL + 1;
                 }
@@ -216,8 +306,8 @@ HistoryEnd run_history(RunState& s) {
             E = E - DEN;
             if (E < EF) {
                 E = fmax2(EF, 0.0f);
-                tally_stopped(s, X, IC, DR2);
-                return end(HistoryEnd::Stopped);
+                tally.stopped(X, IC, DR2);
+                return HistoryEnd::Stopped;
             }
             rule_m();
             flight_constants();
@@ -227,7 +317,6 @@ HistoryEnd run_history(RunState& s) {
             if (std::isnan(E) || std::isnan(dir.COSX)) {
                 // An invalid operation in the collision is fatal to the run; stop before a NaN
                 // reaches an array index.
-                end(HistoryEnd::Stopped); // the generator state is written back all the same
                 throw ArithmeticFault("arithmetic fault: invalid operation in a nuclear collision "
                                       "(reduced energy " +
                                       std::to_string(EPSI) + ", reduced impact parameter " +
@@ -236,6 +325,37 @@ HistoryEnd run_history(RunState& s) {
             break; // next step
         }
     }
+}
+
+template <bool kLimited> HistoryEnd classic_history(RunState& s) {
+    Main& m = s.main;
+    ClassicSource<kLimited> src{m.IR, m.IREP1, m.RINI1, m.RINI2, s.random2, m.draws, m.draw_limit};
+    // The generator state is written back however the history ends, a fatal fault included.
+    struct WriteBack {
+        Main& m;
+        ClassicSource<kLimited>& src;
+        ~WriteBack() {
+            m.IR = src.IR;
+            m.IREP1 = src.IREP1;
+            m.draws = src.draws;
+        }
+    } write_back{m, src};
+    return follow_history(s, src, StateTally{s});
+}
+
+} // namespace
+
+HistoryEnd run_history(RunState& s) {
+    return classic_history<false>(s);
+}
+
+HistoryEnd run_stream_history(RunState& s) {
+    return classic_history<true>(s);
+}
+
+HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums) {
+    CounterSource src{CounterRandom(seed, history)};
+    return follow_history(s, src, ExactTally{s, sums});
 }
 
 } // namespace kven3n

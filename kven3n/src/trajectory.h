@@ -5,6 +5,8 @@
 #pragma once
 
 #include "ap.h"
+#include "counter_random.h"
+#include "exact_sums.h"
 #include "run_state.h"
 #include "single.h"
 
@@ -125,15 +127,34 @@ inline float acos_degrees(float c) {
     return std::acos(std::clamp(c, -1.0f, 1.0f)) * 57.29578f;
 }
 
+// Depth class of a stopped particle: truncation of min(X/CW + 1, 100), at least 1.
+inline int depth_class(float X, float CW) {
+    return std::max(trunc_int(fmin2(X / CW + 1.0f, 100.0f)), 1);
+}
+
 // The tallies made when a history ends.
 void tally_stopped(RunState& s, float X, std::int32_t IC, float DR2);
 void tally_backscattered(RunState& s, float E, float COSX, std::int32_t IC, float DE2);
 void tally_transmitted(RunState& s, float E, float COSX, std::int32_t IC, float DE2);
 
+// The sums of reals of the same tallies, added exactly (counter generator).
+void exact_stopped(const RunState& s, ExactSums& sums, float X, float DR2);
+void exact_backscattered(const RunState& s, ExactSums& sums, float E, float COSX, float DE2);
+void exact_transmitted(const RunState& s, ExactSums& sums, float E, float COSX, float DE2);
+
 enum class HistoryEnd { Stopped, Backscattered, Transmitted, Repeat };
 
-// Runs one history from the front surface and tallies it; Repeat when the random-number repeat
-// watch fired (nothing is tallied then). The set-up tables and the hot tables must be built.
+// Runs one history from the front surface with the classic generator of the state and tallies
+// it; Repeat when the random-number repeat watch fired (nothing is tallied then). The set-up
+// tables and the hot tables must be built.
 HistoryEnd run_history(RunState& s);
+
+// The same for a classic stream of a parallel run, which also ends (as on a repeat) when it
+// would draw more than `draw_limit` numbers in its histories.
+HistoryEnd run_stream_history(RunState& s);
+
+// Runs history number `history` with the counter generator keyed by `seed` and that number;
+// the sums of reals go into `sums` as well. It never repeats.
+HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums);
 
 } // namespace kven3n

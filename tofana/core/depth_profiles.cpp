@@ -346,24 +346,9 @@ std::string withTypeExtension(const std::string& path, SaveType type) {
 
 Outcome saveDepthProfiles(Workbench& wb, const DepthWindow& window, const std::string& path, SaveType type,
                           const PictureWriter& writePicture) {
-    Outcome out;
-    const std::string target = resolvePath(wb.currentFolder, withTypeExtension(path, type));
-    bool written = false;
-    switch (type) {
-    case SaveType::Data:
-        written = writeTextLines(target, depthDatTable(wb, window));
-        break;
-    case SaveType::Csv:
-        written = writeTextLines(target, depthCsvTable(wb, window));
-        break;
-    case SaveType::Bitmap:
-    case SaveType::Svg:
-        written = writePicture && writePicture(target, type);
-        break;
-    }
-    if (!written)
-        out.fail("Cannot write " + target);
-    return out;
+    return writeChartFile(
+        resolvePath(wb.currentFolder, withTypeExtension(path, type)), type,
+        [&] { return depthDatTable(wb, window); }, [&] { return depthCsvTable(wb, window); }, writePicture);
 }
 
 } // namespace tofana

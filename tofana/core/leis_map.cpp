@@ -1,5 +1,6 @@
 #include "leis_map.h"
 
+#include "bmp_file.h"
 #include "number_text.h"
 #include "paths.h"
 #include "text_files.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 using namespace desktop;
 
@@ -49,16 +49,6 @@ std::string kvenInputName(const Workbench& wb, std::size_t n) {
     // The alternative configuration names the simulator's input files in lower case.
     return wb.options.currentFromFileName ? "kven" + std::to_string(n) + ".in"
                                           : "KVEN" + std::to_string(n) + ".IN";
-}
-
-void put16(std::string& b, std::uint16_t v) {
-    b += static_cast<char>(v & 0xFF);
-    b += static_cast<char>(v >> 8);
-}
-
-void put32(std::string& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 } // namespace
@@ -295,40 +285,10 @@ Outcome saveMapBitmap(const Workbench& wb, const std::string& path) {
 }
 
 bool writeGreyBitmap(const GreyImage& image, const std::string& path) {
-    const auto w = static_cast<std::uint32_t>(image.width);
-    const auto h = static_cast<std::uint32_t>(image.height);
-    const std::uint32_t rowBytes = (w * 3 + 3) / 4 * 4; // rows are padded to 4 bytes
-    const std::uint32_t dataBytes = rowBytes * h;
-    std::string b;
-    b.reserve(54 + dataBytes);
-    b += "BM";
-    put32(b, 54 + dataBytes);
-    put32(b, 0);
-    put32(b, 54);
-    put32(b, 40);
-    put32(b, w);
-    put32(b, h);
-    put16(b, 1);
-    put16(b, 24);
-    put32(b, 0);
-    put32(b, dataBytes);
-    put32(b, 2835); // 72 dots per inch
-    put32(b, 2835);
-    put32(b, 0);
-    put32(b, 0);
-    for (std::uint32_t y = h; y-- > 0;) { // bottom row first
-        std::string row(rowBytes, '\0');
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const char g = static_cast<char>(image.at(static_cast<int>(x), static_cast<int>(y)));
-            row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = g;
-        }
-        b += row;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file.write(b.data(), static_cast<std::streamsize>(b.size()));
-    return static_cast<bool>(file.flush());
+    std::vector<std::uint8_t> rgb(image.pixels.size() * 3);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = image.pixels[i];
+    return writeWholeFile(path, encodeBmp24(image.width, image.height, rgb)) == WriteStatus::Written;
 }
 
 } // namespace tofana

@@ -105,16 +105,16 @@ std::vector<std::string> creationTimesTable(const Workbench& wb) {
     return lines;
 }
 
-Outcome saveAs(Workbench& wb, const std::string& path, SaveType type, const PictureWriter& writePicture) {
+Outcome writeChartFile(const std::string& target, SaveType type, const TableMaker& dat, const TableMaker& csv,
+                       const PictureWriter& writePicture) {
     Outcome out;
-    const std::string target = resolvePath(wb.currentFolder, path);
     bool written = false;
     switch (type) {
     case SaveType::Data:
-        written = writeTextLines(target, datTable(wb));
+        written = writeTextLines(target, dat());
         break;
     case SaveType::Csv:
-        written = writeTextLines(target, csvTable(wb));
+        written = writeTextLines(target, csv());
         break;
     case SaveType::Bitmap:
     case SaveType::Svg:
@@ -124,6 +124,12 @@ Outcome saveAs(Workbench& wb, const std::string& path, SaveType type, const Pict
     if (!written)
         out.fail("Cannot write " + target);
     return out;
+}
+
+Outcome saveAs(Workbench& wb, const std::string& path, SaveType type, const PictureWriter& writePicture) {
+    return writeChartFile(
+        resolvePath(wb.currentFolder, path), type, [&] { return datTable(wb); }, [&] { return csvTable(wb); },
+        writePicture);
 }
 
 Outcome saveCreationTime(const Workbench& wb) {

@@ -26,6 +26,11 @@ using PictureWriter = std::function<bool(const std::string& path, SaveType type)
 
 // "Save as..." with a chosen name and type.
 Outcome saveAs(Workbench& wb, const std::string& path, SaveType type, const PictureWriter& writePicture);
+// Writes one chart file: the .dat or .csv lines that `dat` or `csv` make (only the one asked for is
+// made), or the picture through `writePicture`; "Cannot write" and the path when it fails.
+using TableMaker = std::function<std::vector<std::string>()>;
+Outcome writeChartFile(const std::string& target, SaveType type, const TableMaker& dat, const TableMaker& csv,
+                       const PictureWriter& writePicture);
 // "Save creation time": CreationTimes.csv in the current folder.
 Outcome saveCreationTime(const Workbench& wb);
 

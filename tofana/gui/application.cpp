@@ -11,6 +11,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,24 +27,74 @@ namespace tofana {
 
 namespace {
 
-const char* USAGE =
-    "usage: tofana [--script FILE|-] [--current-from-file-name] [CHN-FILE...]\n"
-    "  --script FILE             run the commands of FILE (- for standard input) without a window\n"
+const char* USAGE = "Usage: tofana [--current-from-file-name] [FILE...]\n"
+                    "  or:  tofana --script FILE|- [--current-from-file-name] [FILE...]\n"
+                    "  or:  tofana --help | --version\n";
+
+const char* HELP =
+    "Workbench for low-energy ion scattering (LEIS) time-of-flight spectra: loads CHN spectra\n"
+    "and kven3n results, converts channels to time of flight or energy, sums, subtracts,\n"
+    "normalises and saves them.\n"
+    "\n"
+    "Options:\n"
+    "  FILE                      CHN spectra loaded at start and again after every later\n"
+    "                            choice; when every FILE ends in .out, KVEN out files loaded\n"
+    "                            once at start\n"
+    "  --script FILE             run the commands of FILE (- for standard input) without a\n"
+    "                            window\n"
     "  --current-from-file-name  integer counts, proton mass, currents from the file names\n"
-    "  CHN-FILE                  CHN spectra loaded at start and after every later choice\n";
+    "  --help                    show this help and exit\n"
+    "  --version                 show the version and exit\n"
+    "\n"
+    "Files:\n"
+    "  *.chn                     read: CHN spectra, one 4128-byte record of 1024 channels\n"
+    "  *.out                     read: kven3n results, the backscattered energy spectrum\n"
+    "  current.txt               read: the current of each spectrum, for \"Include current\"\n"
+    "  multiply.csv              read: the factors of \"Multiply\"\n"
+    "  Tofana.cfg                read and written: the time-of-flight dialog's inputs, in the\n"
+    "                            spectra's folder or in ~/.config/tofana/\n"
+    "  KVEN0.IN, KVEN1.IN, ...   read by the LEIS map: the sputter coefficient of each\n"
+    "                            spectrum, from the last line\n"
+    "  *.bmp, *.svg              written by \"Save as...\": the chart or the depth profiles\n"
+    "  *.dat, *.csv              written by \"Save as...\": the ticked spectra or the depth\n"
+    "                            profiles\n"
+    "  CreationTimes.csv         written by \"Save creation time\": the start time of every\n"
+    "                            spectrum\n"
+    "  LEIS_map_data<n>.csv      written by the LEIS map: its values (with its bitmap)\n"
+    "\n"
+    "Examples:\n"
+    "  tofana --script series.tof  runs the commands of series.tof without a window, for\n"
+    "                              instance \"open scan001.chn scan002.chn\", \"sum\" and\n"
+    "                              \"save-as series.csv\", one to a line\n";
 
 struct Arguments {
     std::optional<std::string> script;
     RunOptions options;
+    std::vector<std::string> kvenPaths; // KVEN out files opened once at start
     bool help = false;
+    bool version = false;
     std::string error;
 };
 
+bool endsWithOut(const std::string& path) {
+    if (path.size() < 4)
+        return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".out";
+}
+
 Arguments parseArguments(int argc, char** argv) {
     Arguments a;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--script") {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            a.options.commandLinePaths.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--script") {
             if (i + 1 >= argc)
                 a.error = "--script needs a FILE (or - for standard input)";
             else
@@ -51,10 +103,17 @@ Arguments parseArguments(int argc, char** argv) {
             a.options.currentFromFileName = true;
         } else if (arg == "--help" || arg == "-h") {
             a.help = true;
+        } else if (arg == "--version") {
+            a.version = true;
         } else {
-            a.options.commandLinePaths.push_back(arg);
+            a.error = "unknown option '" + arg + "'";
         }
     }
+    // Result files of the simulator, as a file manager hands them over, are read as such (the
+    // same rule as for files dropped on the window), not as CHN spectra.
+    std::vector<std::string>& paths = a.options.commandLinePaths;
+    if (!paths.empty() && std::all_of(paths.begin(), paths.end(), endsWithOut))
+        a.kvenPaths.swap(paths);
     return a;
 }
 
@@ -82,7 +141,7 @@ void quietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text
         std::cerr << text.toStdString() << '\n';
 }
 
-int runScript(const std::string& scriptPath, Workbench& wb) {
+int runScript(const std::string& scriptPath, const std::vector<std::string>& kvenPaths, Workbench& wb) {
     std::ifstream file;
     if (scriptPath != "-") {
         file.open(scriptPath, std::ios::binary);
@@ -98,9 +157,10 @@ int runScript(const std::string& scriptPath, Workbench& wb) {
     };
     ScriptRunner runner(wb, writer, std::cout, std::cerr);
     runner.setDepthPictureWriter(writeDepthChartPicture);
-    if (!wb.options.commandLinePaths.empty()) {
+    if (!wb.options.commandLinePaths.empty() || !kvenPaths.empty()) {
         // The loading at start, as the window does it.
-        const Outcome start = loadDialogPaths(wb);
+        const Outcome start =
+            kvenPaths.empty() ? loadDialogPaths(wb) : openChosenFiles(wb, kvenPaths, FileKind::Kven);
         for (std::size_t i = 0; i < start.messages.size(); ++i)
             std::cerr << (start.failed && i + 1 == start.messages.size() ? "tofana: " : "")
                       << start.messages[i] << '\n';
@@ -114,11 +174,18 @@ int runScript(const std::string& scriptPath, Workbench& wb) {
 
 int runTofana(int argc, char** argv) {
     Arguments args = parseArguments(argc, argv);
-    if (args.help || !args.error.empty()) {
-        if (!args.error.empty())
-            std::cerr << "tofana: " << args.error << '\n';
-        (args.help ? std::cout : std::cerr) << USAGE;
-        return args.help ? 0 : 2;
+    if (!args.error.empty()) {
+        std::cerr << "tofana: " << args.error << '\n'
+                  << USAGE << "Try 'tofana --help' for more information.\n";
+        return 2;
+    }
+    if (args.help) {
+        std::cout << USAGE << HELP;
+        return 0;
+    }
+    if (args.version) {
+        std::cout << "tofana " << SUITE_VERSION << '\n';
+        return 0;
     }
     if (args.script)
         qInstallMessageHandler(quietQtNotes);
@@ -129,10 +196,16 @@ int runTofana(int argc, char** argv) {
     QApplication::setApplicationName("Tofana");
     Workbench wb = startingWorkbench(args.options);
     if (args.script)
-        return runScript(*args.script, wb);
+        return runScript(*args.script, args.kvenPaths, wb);
     TForm1 window(std::move(wb));
     window.showMaximized();
     window.FormCreate();
+    if (!args.kvenPaths.empty()) {
+        QStringList paths;
+        for (const std::string& path : args.kvenPaths)
+            paths << QString::fromStdString(path);
+        window.openFiles(paths, FileKind::Kven);
+    }
     return QApplication::exec();
 }
 

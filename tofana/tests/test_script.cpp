@@ -11,17 +11,8 @@ using namespace tofana::testing;
 
 namespace {
 
-struct ScriptRun {
-    int status;
-    std::string out, err;
-};
-
 ScriptRun runScript(Workbench& wb, const std::string& text) {
-    std::istringstream in(text);
-    std::ostringstream out, err;
-    ScriptRunner runner(wb, nullptr, out, err);
-    const int status = runner.run(in, "session.tof");
-    return {status, out.str(), err.str()};
+    return runScriptText(wb, text, "session.tof");
 }
 
 void writeSpectra(const ScratchFolder& folder) {

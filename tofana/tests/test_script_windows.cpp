@@ -11,17 +11,8 @@ using namespace tofana::testing;
 
 namespace {
 
-struct ScriptRun {
-    int status;
-    std::string out, err;
-};
-
 ScriptRun runScript(Workbench& wb, const std::string& text) {
-    std::istringstream in(text);
-    std::ostringstream out, err;
-    ScriptRunner runner(wb, nullptr, out, err);
-    const int status = runner.run(in, "series.tof");
-    return {status, out.str(), err.str()};
+    return runScriptText(wb, text, "series.tof");
 }
 
 // Spectrum s: a peak of height 10 (s + 1) over a flat background of 5 at channels 100 to 104.

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "loading.h"
+#include "script.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,18 +11,6 @@
 #include <stdexcept>
 
 namespace tofana::testing {
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tofana-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a scratch folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 static void put32(std::string& bytes, std::size_t offset, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
@@ -59,13 +48,6 @@ void writeKven(const std::string& path, const std::vector<std::pair<std::string,
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 Workbench workbenchIn(const std::string& folder) {
@@ -108,6 +90,14 @@ Workbench storeOf(const std::vector<std::vector<double>>& counts, const std::str
     }
     wb.main.spectrumCount = wb.main.checkedCount = static_cast<std::int32_t>(counts.size());
     return wb;
+}
+
+ScriptRun runScriptText(Workbench& wb, const std::string& text, const std::string& fileName) {
+    std::istringstream in(text);
+    std::ostringstream out, err;
+    ScriptRunner runner(wb, nullptr, out, err);
+    const int status = runner.run(in, fileName);
+    return {status, out.str(), err.str()};
 }
 
 } // namespace tofana::testing

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers that write small spectrum files into a scratch folder for the tests.
+#include "scratch_folder.h"
 #include "workbench.h"
 
 #include <cstdint>
@@ -9,18 +10,11 @@
 
 namespace tofana::testing {
 
-// A fresh folder, removed with everything in it at the end of the test.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+using desktop::testing::readFile;
 
-  private:
-    std::string path_;
+// A scratch folder, removed with everything in it at the end of the test.
+struct ScratchFolder : desktop::testing::ScratchFolder {
+    ScratchFolder() : desktop::testing::ScratchFolder("tofana-test") {}
 };
 
 struct ChnContent {
@@ -36,7 +30,6 @@ void writeChn(const std::string& path, const ChnContent& content, std::size_t by
 // Writes a KVEN out file whose energy table holds the given (energy text, count) rows.
 void writeKven(const std::string& path, const std::vector<std::pair<std::string, int>>& rows);
 void writeText(const std::string& path, const std::string& text);
-std::string readFile(const std::string& path);
 
 // A workbench whose current folder is `folder` and whose configuration file lies there too.
 Workbench workbenchIn(const std::string& folder);
@@ -46,5 +39,12 @@ Workbench loadedWorkbench(const ScratchFolder& folder, int count,
 // A store held only in memory: one ticked spectrum per row of `counts`, named s0, s1, ..., on a
 // channel axis 0 .. N - 1, with the state of the main window after a loading.
 Workbench storeOf(const std::vector<std::vector<double>>& counts, const std::string& folder = "");
+
+// A command script run on `wb` as if read from the file `fileName`: its status and both streams.
+struct ScriptRun {
+    int status;
+    std::string out, err;
+};
+ScriptRun runScriptText(Workbench& wb, const std::string& text, const std::string& fileName);
 
 } // namespace tofana::testing

@@ -51,6 +51,12 @@ class ProgressSteps {
     std::size_t next_ = 0;
 };
 
+// The band's angles in radians, evaluated as value * pi / 180 in this order: value * (pi / 180)
+// can differ in the last bit, which moves a band edge past a particle that lies exactly on it.
+double bandRadians(double degreesValue) {
+    return degreesValue * PI / 180;
+}
+
 void count(Series& s, int angle) {
     if (angle >= 0 && angle < ANGLE_POINTS)
         s.y[static_cast<std::size_t>(angle)] += 1;
@@ -151,15 +157,14 @@ Outcome filteredSpectrum(const ParticleTable& table, const AngleWindowSettings& 
                                std::string(alphaFilter ? "Alpha " : "Kappa ") + std::to_string(seriesNumber));
     const int lo = t - d < 0 ? t - d + 360 : t - d;
     const int hi = t + d > 0 ? t + d : t + d + 360;
-    const double toRadians = PI / 180;
     // Alpha, coplanar: the z cosine between the sines of the band's edges.
-    const double zLow = std::sin((t - d) * toRadians);
-    const double zHigh = std::sin((t + d) * toRadians);
+    const double zLow = std::sin(bandRadians(t - d));
+    const double zHigh = std::sin(bandRadians(t + d));
     // Kappa: the band in the plane turned by t about the x axis (or the xy plane itself).
-    const double theta = t * toRadians;
+    const double theta = bandRadians(t);
     const double r = s.ChCop ? t : 0;
-    const double pLow = std::sin(std::max(r - d, -90.0) * toRadians);
-    const double pHigh = std::sin(std::min(r + d, 90.0) * toRadians);
+    const double pLow = std::sin(bandRadians(std::max(r - d, -90.0)));
+    const double pHigh = std::sin(bandRadians(std::min(r + d, 90.0)));
 
     MessageTally undefinedIota("particles");
     ProgressSteps steps(progress, table.Particles.size());

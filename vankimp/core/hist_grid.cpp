@@ -50,8 +50,10 @@ std::int32_t HistGrid::compute(const ParticleTable& table, int size, int darknes
 GreyMap greyMap(const HistGrid& grid, std::int32_t maximum, int darkness) {
     const int s = grid.MapScale();
     GreyMap map;
-    map.width = 360 * s + 1;
-    map.height = 90 * s + 1;
+    // The picture is 360 s by 90 s pixels: the cells of row 360 s (iota 360, the same direction
+    // as iota 0) and of column 90 s (zeta 0) have no pixel. The CSV table keeps them.
+    map.width = 360 * s;
+    map.height = 90 * s;
     map.grey.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 255);
     if (maximum <= 0)
         return map;

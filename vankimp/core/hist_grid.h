@@ -40,8 +40,9 @@ class HistGrid {
 // direction points into the target).
 bool mapCell(double X, double Y, double Z, int s, int& row, int& column);
 
-// The map picture of the latest compute: (360 s + 1) x (90 s + 1) grey values, row by row from
-// the top (zeta 90) with iota across; e = 255 - (v * 255 div m + w), limited to 0..255. With no
+// The map picture of the latest compute: 360 s x 90 s grey values, row by row from the top
+// (zeta 90) with iota across; the pixel (x, y) shows cell [x][y] as e = 255 - (v * 255 div m + w),
+// limited to 0..255. The last row and column of the grid fall outside the picture. With no
 // particle counted (m = 0) the map is white.
 struct GreyMap {
     int width = 0;

@@ -214,6 +214,10 @@ class Parser {
   private:
     void add(const TParticle& p) {
         result_.table.Particles.push_back(p);
+        addEnergy(p);
+    }
+
+    void addEnergy(const TParticle& p) {
         result_.EnergySum += p.Energy;
         ++result_.energyCount;
     }
@@ -247,9 +251,10 @@ class Parser {
         add(p);
     }
 
-    // A row that lacks a token or holds one that is not a number is reported and leaves no
-    // particle: a record with some of its fields would enter every computation with a wrong
-    // direction or energy.
+    // An S row is a particle whatever its tokens hold. A missing token or one that is not a
+    // number is reported and ends the reading of the row: the fields read before it stay, the
+    // rest stay 0, and its energy is not added to the sum. A missing token also moves every
+    // later S row of the file one token to the left.
     void sRowByTokens(std::string_view text, std::int64_t k) {
         std::string_view tokens[S_ROW_LENGTH];
         int count = 0;
@@ -262,7 +267,7 @@ class Parser {
             if (i > start)
                 tokens[count++] = text.substr(start, i - start);
         }
-        TParticle p;
+        TParticle& p = result_.table.Particles.emplace_back();
         for (const Token& t : S_TOKENS) {
             const int index = t.offset + result_.ColumnShift;
             if (index < 0 || index >= count) {
@@ -284,7 +289,7 @@ class Parser {
                 return;
             }
         }
-        add(p);
+        addEnergy(p);
     }
 
     const std::string& path_;
@@ -364,21 +369,13 @@ ImportResult importParticleFile(const std::string& path, const ImportOptions& op
         return failed(readError(path, reader.errorNumber()));
     report(ImportPhase::Parsing, 100);
     parser.finish();
-    if (result.table.Particles.empty()) {
-        // The row messages, if any, say why no row was read.
-        ImportResult none = failed(concat(
-            {quoted(path), " holds no particle rows (B rows of 90 or S rows of 89 characters from line ",
-             std::to_string(firstDataLine), ")."}));
-        none.messages = std::move(result.messages);
-        return none;
-    }
     result.ok = true;
     return result;
 }
 
 std::string averageEnergyText(double energySum, std::int64_t count) {
     if (count <= 0)
-        return {};
+        return "0";
     const double average = energySum / static_cast<double>(count);
     char buffer[400];
     // Fixed notation with 4 decimals is correctly rounded from the exact binary value, halves

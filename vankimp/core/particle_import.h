@@ -50,7 +50,7 @@ ImportResult importParticleFile(const std::string& path, const ImportOptions& op
                                 const ImportProgress& progress = {});
 
 // The average energy shown in the main window: EnergySum / count rounded to 4 decimals (halves
-// to even) in its shortest form ("1012.5", "7", "0.0312"); empty when nothing was added.
+// to even) in its shortest form ("1012.5", "7", "0.0312"); "0" when nothing was added.
 std::string averageEnergyText(double energySum, std::int64_t count);
 
 } // namespace vankimp

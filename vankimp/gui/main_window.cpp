@@ -64,6 +64,7 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setAcceptDrops(true);
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "VANKImp", text); };
+    showError_ = [this](const QString& text) { QMessageBox::critical(this, "VANKImp", text); };
     askClose_ = [this] {
         return QMessageBox::question(this, "VANKImp", CLOSE_QUESTION,
                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -339,11 +340,11 @@ void TForm1::showState() {
     showChart(*chart_, mainChartContent(m));
 }
 
-void TForm1::report(const Outcome& out) {
+void TForm1::report(const Outcome& out, const std::function<void(const QString&)>& showError) {
     for (const std::string& m : out.messages)
         showMessage_(qs(m));
     if (out.error)
-        showMessage_(qs(*out.error));
+        showError(qs(*out.error));
 }
 
 void TForm1::Open1Click() {
@@ -381,7 +382,7 @@ void TForm1::importPaths(const QStringList& paths) {
     menuBar()->setEnabled(true);
     importing_ = false;
     showState();
-    report(out);
+    report(out, showError_);
 }
 
 void TForm1::Save1Click() {
@@ -402,7 +403,7 @@ void TForm1::saveAs(const QString& path) {
     const ChartPicture picture = [this](const std::string& file, desktop::PictureType type) {
         return chart_->savePicture(file, type);
     };
-    report(saveMainChart(session_.main, path.toStdString(), *kind, picture));
+    report(saveMainChart(session_.main, path.toStdString(), *kind, picture), showMessage_);
 }
 
 void TForm1::EnergySpectrumButtonClick() {
@@ -411,7 +412,7 @@ void TForm1::EnergySpectrumButtonClick() {
     readSettings();
     const Outcome out = energySpectrumCommand(session_.main);
     showState();
-    report(out);
+    report(out, showMessage_);
 }
 
 void TForm1::ChartClearClick() {
@@ -435,7 +436,7 @@ void TForm1::Button3Click() {
     readSettings();
     const Outcome out = depthProfileCommand(session_.main);
     showState();
-    report(out);
+    report(out, showMessage_);
 }
 
 void TForm1::Button4Click() {

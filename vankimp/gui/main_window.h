@@ -33,8 +33,12 @@ class TForm1 : public QMainWindow {
 
     Session& session() { return session_; }
     QCustomPlot* plot() const { return plot_; }
-    // A message box of the window; tests record the texts instead.
-    void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+    // The message boxes of the window (information, and the error box of a refused import);
+    // tests record the texts instead.
+    void setMessageHandler(std::function<void(const QString&)> handler) {
+        showMessage_ = handler;
+        showError_ = std::move(handler);
+    }
     // The question on closing with unsaved data; true to close. Tests answer it themselves.
     void setCloseQuestion(std::function<bool()> ask) { askClose_ = std::move(ask); }
 
@@ -64,7 +68,7 @@ class TForm1 : public QMainWindow {
     QSpinBox* spin(int min, int max, int step, int value);
     void readSettings();
     void showState();
-    void report(const Outcome& out);
+    void report(const Outcome& out, const std::function<void(const QString&)>& showError);
     void Open1Click();
     void Save1Click();
     void updateCone();
@@ -72,6 +76,7 @@ class TForm1 : public QMainWindow {
     Session session_;
     bool importing_ = false; // an import is running: the window takes no other command
     std::function<void(const QString&)> showMessage_;
+    std::function<void(const QString&)> showError_;
     std::function<bool()> askClose_;
     QCustomPlot* plot_ = nullptr;
     std::unique_ptr<QcpTitledChart> chart_;

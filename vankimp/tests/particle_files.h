@@ -1,6 +1,7 @@
 #pragma once
 // Builders of particle rows and particle files for the tests and the benchmark.
 #include "particles.h"
+#include "scratch_folder.h"
 
 #include <string>
 #include <vector>
@@ -21,21 +22,11 @@ std::string particleFile(const std::vector<std::string>& header, const std::vect
 
 TParticle particle(double energy, double depth, double x, double y, double z);
 
-// A fresh folder, removed with everything in it at the end of the test.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Writes `text` into the folder and returns the file's path.
-    std::string write(const std::string& name, const std::string& text) const;
+using desktop::testing::readFile;
 
-  private:
-    std::string path_;
+// A scratch folder, removed with everything in it at the end of the test.
+struct ScratchFolder : desktop::testing::ScratchFolder {
+    ScratchFolder() : desktop::testing::ScratchFolder("vankimp-test") {}
 };
-
-std::string readFile(const std::string& path);
 
 } // namespace vankimp::testing

@@ -105,6 +105,30 @@ TEST(Filtering, BandTestsAndTitles) {
     }
 }
 
+TEST(Filtering, BandEdgesAreSinesOfTheAngleTimesPiOver180) {
+    // sin(24 * pi / 180) and sin(24 * (pi / 180)) differ in the last bit: a particle one bit
+    // beyond the edge must stay out of the band.
+    const double edge = std::sin(24 * 3.14159265358979323846 / 180);
+    ParticleTable table;
+    table.Particles = {direction(-0.6, -0.5, edge), direction(-0.6, -0.5, std::nextafter(edge, 1.0))};
+    struct Case {
+        const char* name;
+        FilteredAngle angle;
+        int delta, centre;
+        bool coplanar;
+    };
+    const Case cases[] = {{"alpha coplanar", FilteredAngle::Alpha, 20, 4, true},
+                          {"kappa coplanar", FilteredAngle::Kappa, 20, 4, true},
+                          {"kappa", FilteredAngle::Kappa, 24, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AngleWindowState w;
+        w.settings = {c.delta, c.centre, c.angle, c.coplanar};
+        ASSERT_TRUE(filteringCommand(table, w).ok());
+        EXPECT_EQ(std::accumulate(w.series[0].y.begin(), w.series[0].y.end(), 0.0), 1);
+    }
+}
+
 TEST(Filtering, TitleCarriesTheSeriesCount) {
     ParticleTable table;
     table.Particles = {direction(-0.6, 0.8, 0)};

@@ -74,15 +74,16 @@ TEST(Import, AverageEnergyRoundsToFourDecimalsHalfToEven) {
     EXPECT_EQ(averageEnergyText(14, 2), "7");
     EXPECT_EQ(averageEnergyText(0.0625, 2), "0.0312"); // 0.03125, a tie, goes to the even digit
     EXPECT_EQ(averageEnergyText(0.1875, 2), "0.0938");
-    EXPECT_EQ(averageEnergyText(1, 0), "");
+    EXPECT_EQ(averageEnergyText(1, 0), "0"); // no energy added: 0, not a division by zero
 }
 
 TEST(Import, SRowsByTokensAndTheColumnShiftOfAShortRow) {
     ScratchFolder folder;
     std::vector<std::string> rows;
     rows.push_back(sRow(particle(500, 1.5, -0.6, 0.8, 0), 1));
-    // Token 9 missing: the row is reported and leaves no particle.
-    std::string shortRow = sRow(particle(600, 2.5, -0.6, 0.8, 0), 2);
+    // Token 9 (DirZ) missing: the row is reported and stays a particle with the fields read
+    // before the gap (Energy, DirX, DirY); Depth, read after DirZ, stays 0.
+    std::string shortRow = sRow(particle(600, 2.5, -0.6, 0.8, 0.25), 2);
     shortRow.replace(80, 9, std::string(9, ' '));
     rows.push_back(shortRow);
     // From now on every S row is read one token to the left: this row's fields stand there.
@@ -93,12 +94,18 @@ TEST(Import, SRowsByTokensAndTheColumnShiftOfAShortRow) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.HeaderSkip, 34);
     EXPECT_EQ(r.ColumnShift, -1);
-    ASSERT_EQ(r.table.ParticleCount(), 2);
+    ASSERT_EQ(r.table.ParticleCount(), 3);
     EXPECT_DOUBLE_EQ(r.table.Particles[0].Energy, 500);
     EXPECT_DOUBLE_EQ(r.table.Particles[0].Depth, 1.5);
     EXPECT_DOUBLE_EQ(r.table.Particles[0].DirX, -0.6);
-    EXPECT_DOUBLE_EQ(r.table.Particles[1].Energy, 700);
-    EXPECT_DOUBLE_EQ(r.table.Particles[1].DirY, 0.6);
+    const TParticle& gap = r.table.Particles[1];
+    EXPECT_EQ(std::vector<double>({gap.Energy, gap.DirX, gap.DirY, gap.DirZ, gap.Depth}),
+              std::vector<double>({600, -0.6, 0.8, 0, 0}));
+    EXPECT_DOUBLE_EQ(r.table.Particles[2].Energy, 700);
+    EXPECT_DOUBLE_EQ(r.table.Particles[2].DirY, 0.6);
+    // The short row's energy is stored but not added: the average is over 500 and 700.
+    EXPECT_EQ(r.energyCount, 2);
+    EXPECT_DOUBLE_EQ(r.EnergySum, 1200);
     EXPECT_EQ(r.messages, std::vector<std::string>{"Error in adding text to string list in 37. row."});
 }
 
@@ -111,13 +118,27 @@ TEST(Import, EachSRowMessageIsGivenOnceWithItsRows) {
         rows.push_back(row);
     }
     rows.push_back(sRow(particle(900, 1, -0.6, 0.8, 0), 9));
-    const ImportResult r = importParticleFile(folder.write("s.txt", sFile(rows)));
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.table.ParticleCount(), 1);
+    // DirY, token 8, is no number: Energy and DirX are already stored and stay.
+    std::string late = sRow(particle(950, 1, -0.6, 0.8, 0), 10);
+    late[72] = 'x';
+    rows.push_back(late);
+    MainState s;
+    const Outcome out = importFiles(s, {folder.write("s.txt", sFile(rows))});
+    ASSERT_TRUE(out.ok()) << *out.error;
+    // Every S row is a particle; only the one read whole adds its energy to the average.
+    ASSERT_EQ(s.table.ParticleCount(), 10);
+    EXPECT_EQ(s.caption, "VANKImp - 10 particles");
+    EXPECT_EQ(s.averageEnergy, "900");
+    EXPECT_DOUBLE_EQ(s.table.Particles[0].Energy, 0);
+    EXPECT_DOUBLE_EQ(s.table.Particles[0].DirX, 0);
+    const TParticle& late9 = s.table.Particles[9];
+    EXPECT_EQ(std::vector<double>({late9.Energy, late9.DirX, late9.DirY, late9.DirZ, late9.Depth}),
+              std::vector<double>({950, -0.6, 0, 0, 0}));
+    const ImportResult r = importParticleFile(folder.file("s.txt"));
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.messages[0],
               "Error in converting S,0,2,5x0.0000,1.0000,7.500,-1.500,-0.60000,0.80000,0.00000 "
-              "string to number in 36. row. (8 rows in all: 36, 37, 38, 39, 40, ...)");
+              "string to number in 36. row. (9 rows in all: 36, 37, 38, 39, 40, ...)");
 }
 
 TEST(Import, MultiFileModeReadsTolerantly) {
@@ -168,9 +189,6 @@ TEST(Import, RefusalsKeepTheLastGoodImport) {
         {"folder", folder.file(""), "Cannot read \"" + folder.file("") + "\": Is a directory."},
         {"binary", folder.write("prog.bin", binary),
          "\"" + folder.file("prog.bin") + "\" is not a text file (line 1 holds binary data)."},
-        {"no rows", folder.write("header.txt", particleFile(headerLines(40), {})),
-         "\"" + folder.file("header.txt") +
-             "\" holds no particle rows (B rows of 90 or S rows of 89 characters from line 36)."},
     };
     MainState s;
     ASSERT_TRUE(importFiles(s, {folder.write("good.txt", bFile(bRows(25)))}).ok());
@@ -184,14 +202,39 @@ TEST(Import, RefusalsKeepTheLastGoodImport) {
         EXPECT_EQ(s.averageEnergy, "1012");
         EXPECT_EQ(s.chart.series.size(), 1u);
     }
-    // When every row was refused, the row messages come with the refusal.
+}
+
+TEST(Import, FilesWithoutAnAddedEnergyImportWithAverageZero) {
+    ScratchFolder folder;
     std::string row = sRow(particle(1, 1, 0, 0, 0));
     row[16] = 'x'; // the energy "1.0000" becomes "x.0000"
-    const Outcome out = importFiles(s, {folder.write("s.txt", sFile({row, row}))});
-    ASSERT_FALSE(out.ok());
-    EXPECT_EQ(out.messages,
-              std::vector<std::string>{"Error in converting S,1,2,x.0000,1.0000,7.500,-1.500,0.00000,0.00000,"
-                                       "0.00000 string to number in 36. row. (2 rows in all: 36, 37)"});
+    struct Case {
+        const char* name;
+        std::string path;
+        int particles;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"header only", folder.write("header.txt", particleFile(headerLines(40), {})), 0, {}},
+        {"every energy unreadable",
+         folder.write("s.txt", sFile({row, row})),
+         2,
+         {"Error in converting S,1,2,x.0000,1.0000,7.500,-1.500,0.00000,0.00000,"
+          "0.00000 string to number in 36. row. (2 rows in all: 36, 37)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainState s;
+        const Outcome out = importFiles(s, {c.path});
+        ASSERT_TRUE(out.ok()) << *out.error;
+        EXPECT_EQ(out.messages, c.messages);
+        EXPECT_EQ(s.table.ParticleCount(), c.particles);
+        EXPECT_EQ(s.caption, "VANKImp - " + std::to_string(c.particles) + " particles");
+        EXPECT_EQ(s.averageEnergy, "0");
+        EXPECT_TRUE(s.imported);
+        ASSERT_EQ(s.chart.series.size(), 1u); // the empty spectrum is drawn
+        EXPECT_EQ(s.chart.series[0].y, std::vector<double>(76, 0));
+    }
 }
 
 TEST(Import, NamedFixturesReadTheSameUnderAnyNumberFormat) {

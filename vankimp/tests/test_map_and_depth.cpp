@@ -63,10 +63,11 @@ TEST(DirectionMap, GreyLevelsFollowTheShareOfTheMaximum) {
         EXPECT_EQ(w.maximumLabel, std::string("Maximum = ").append(std::to_string(2 * darkness)));
         EXPECT_EQ(grid->cell(143, 53), 2 * darkness);
         EXPECT_EQ(grid->cell(323, 53), darkness);
-        ASSERT_EQ(w.map.width, 361);
-        ASSERT_EQ(w.map.height, 91);
+        // 360 s by 90 s pixels: the grid's row 360 and column 90 have no pixel.
+        ASSERT_EQ(w.map.width, 360);
+        ASSERT_EQ(w.map.height, 90);
         const auto grey = [&](int x, int y) {
-            return int{w.map.grey[static_cast<std::size_t>(y * 361 + x)]};
+            return int{w.map.grey[static_cast<std::size_t>(y * 360 + x)]};
         };
         EXPECT_EQ(grey(0, 0), 255 - darkness);    // empty: 254 with Darkness 1
         EXPECT_EQ(grey(143, 53), 0);              // the fullest cell

@@ -106,7 +106,7 @@ TEST(Script, AWholeSessionFromImportToEverySave) {
     EXPECT_EQ(r.out.substr(0, expectedStart.size()), expectedStart);
     EXPECT_EQ(r.pictures, (std::vector<std::string>{"main " + folder.file("spectra.svg"),
                                                     "angle 6 " + folder.file("angles.bmp") + " bmp",
-                                                    "map 721x181 " + folder.file("map.bmp")}));
+                                                    "map 720x180 " + folder.file("map.bmp")}));
     const std::string csv = readFile(folder.file("spectra.csv"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 75);
     EXPECT_EQ(csv.substr(0, 16), "0,,0,0\r\n20,,0,0\r");

@@ -1,0 +1,131 @@
+#include "options.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace kven3n {
+
+const char* generator_name(Generator g) {
+    return g == Generator::Counter ? "counter" : "classic";
+}
+
+namespace {
+
+// Thread counts beyond this are surely a typing error: each stream holds a copy of the tables.
+constexpr int kMaxThreads = 1024;
+
+bool parse_threads(const std::string& text, int& threads) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || end != last || value < 1 || value > kMaxThreads) {
+        return false;
+    }
+    threads = value;
+    return true;
+}
+
+CommandLine error(std::string message) {
+    CommandLine c;
+    c.action = CommandLine::Action::Error;
+    c.error = std::move(message);
+    return c;
+}
+
+} // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        std::string name = args[k];
+        std::string value;
+        bool has_value = false;
+        // Both "--threads 4" and "--threads=4".
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            has_value = true;
+        }
+        const bool takes_value = name == "--threads" || name == "--generator" || name == "--json";
+        if (takes_value && !has_value) {
+            if (k + 1 >= args.size()) {
+                return error("option " + name + " needs a value");
+            }
+            value = args[++k];
+        }
+        if (name == "--help" || name == "-h") {
+            c.action = CommandLine::Action::Help;
+            return c;
+        }
+        if (name == "--version") {
+            c.action = CommandLine::Action::Version;
+            return c;
+        }
+        if (name == "--threads") {
+            if (!parse_threads(value, c.options.threads)) {
+                return error("--threads \"" + value + "\": give a whole number from 1 to " +
+                             std::to_string(kMaxThreads));
+            }
+        } else if (name == "--generator") {
+            if (value == "classic") {
+                c.options.generator = Generator::Classic;
+            } else if (value == "counter") {
+                c.options.generator = Generator::Counter;
+            } else {
+                return error("--generator \"" + value + "\": unknown generator; give classic or counter");
+            }
+        } else if (name == "--json") {
+            if (value.empty()) {
+                return error("--json needs a file name");
+            }
+            c.options.json_path = value;
+        } else {
+            CommandLine c = error("unknown option \"" + args[k] + "\"");
+            c.unknown_option = true;
+            return c;
+        }
+    }
+    return c;
+}
+
+std::string usage_text(const std::string& installed_scoef) {
+    return "Usage: kven3n [--threads N] [--generator classic|counter] [--json FILE]\n"
+           "       kven3n --help | --version\n"
+           "\n"
+           "Monte Carlo simulation of light ions backscattered from, transmitted through and\n"
+           "implanted into a flat target of up to 10 layers.\n"
+           "\n"
+           "Without options the program runs one random sequence on one core.\n"
+           "\n"
+           "Options:\n"
+           "  --threads N          run the histories in N streams on N threads (default 1);\n"
+           "                       under mpirun every rank runs N streams\n"
+           "  --generator NAME     classic (default): the shuffled congruential generator, one\n"
+           "                       sequence per stream; counter: Philox4x32 keyed by the seed and\n"
+           "                       the history number, the same results for any number of\n"
+           "                       threads and ranks\n"
+           "  --json FILE          also write the run, the summary with statistical errors and\n"
+           "                       every histogram to FILE as JSON\n"
+           "  --help               show this text and exit\n"
+           "  --version            show the version and exit\n"
+           "\n"
+           "Files (all in the working folder):\n"
+           "  kven.in    read: the run description\n"
+           "  scoef.dat  read: the element and stopping coefficients; it must be in the working\n"
+           "             folder: copy the installed one,\n"
+           "             " +
+           installed_scoef +
+           "\n"
+           "  kven.out   written: the results\n"
+           "\n"
+           "Example:\n"
+           "  cp " +
+           installed_scoef + " . && kven3n --threads 4 --json results.json\n";
+}
+
+std::string version_text(const std::string& version) {
+    return "kven3n " + version + "\n";
+}
+
+} // namespace kven3n
