@@ -56,12 +56,15 @@ inline void clearScratchFolder() {
 }
 
 // True when `path` (relative paths taken in the scratch folder) lies inside the scratch folder.
-// An empty folder stands for the working folder, which is the scratch folder.
+// An empty folder stands for the working folder, which is the scratch folder. The test is on the
+// text of the path: scripts cannot climb out with ".." nor make links, and names longer than the
+// system allows would defeat a look-up on the disk.
 inline bool insideScratch(const std::string& path) {
     if (path.empty())
         return true;
-    std::error_code ec;
-    const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).string();
+    const std::filesystem::path p(path);
+    const std::string full =
+        (p.is_absolute() ? p : std::filesystem::path(scratchFolder()) / p).lexically_normal().string();
     const auto& root = scratchFolder();
     return full.compare(0, root.size(), root) == 0 &&
            (full.size() == root.size() || full[root.size()] == '/');
