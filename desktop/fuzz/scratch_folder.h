@@ -3,6 +3,8 @@
 // target reads or writes, and the check that keeps a fuzzed command script inside it.
 #include "script_engine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,22 @@
 #include <unistd.h>
 
 namespace desktop::fuzz {
+
+// Stops the target with a message when an invariant of the reader under test is broken.
+inline void require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "broken invariant: %s\n", what);
+        std::abort();
+    }
+}
+
+// Whether a script may have written files (any "save" command), so the fixtures are rewritten.
+inline bool mayWriteFiles(std::string_view script) {
+    std::string lower(script);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("save") != std::string::npos;
+}
 
 // A fresh folder in memory (/dev/shm, else the system's temporary folder), made the working
 // folder of the process (and its home and configuration folder) on first use and removed with

@@ -1,6 +1,7 @@
 // Fuzz target: the command-script engine the desktop programs share, on a script of its own.
 // Beyond "no crash": the words of every line, written back (quoted where they need it), split to
 // the same words; and a script that stops names the line in its error as "FILE:LINE: ".
+#include "scratch_folder.h"
 #include "script_engine.h"
 
 #include <cstdint>
@@ -11,12 +12,7 @@
 
 namespace {
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken invariant: %s\n", what);
-        std::abort();
-    }
-}
+using desktop::fuzz::require;
 
 std::string writtenBack(const desktop::Words& words) {
     std::string line;

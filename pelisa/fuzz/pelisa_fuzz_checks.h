@@ -1,5 +1,6 @@
 #pragma once
 // The checks every loaded XPS series must pass, shared by the pelisa fuzz targets.
+#include "scratch_folder.h"
 #include "xps_data.h"
 
 #include <cmath>
@@ -8,12 +9,7 @@
 
 namespace pelisa::fuzz {
 
-inline void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken invariant: %s\n", what);
-        std::abort();
-    }
-}
+using desktop::fuzz::require;
 
 // Every section holds one row per file with at least Width values, finite energies, and a
 // shift per row once shifts exist.

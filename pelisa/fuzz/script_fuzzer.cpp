@@ -27,13 +27,6 @@ void writeFixtures() {
     df::writeScratchFile("t.csv", "1,2,3,4\r\n5,6,7,8\r\n9,10,11,12\r\n");
 }
 
-bool mayWriteFiles(std::string_view script) {
-    std::string lower(script);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower.find("save") != std::string::npos;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(df::insideScratch(session.spectraFolder()),
                   "the spectra folder stays inside the scratch folder");
     fuzz::checkSeries(session.xps(), 0);
-    if (mayWriteFiles(script))
+    if (df::mayWriteFiles(script))
         writeFixtures();
     return 0;
 }

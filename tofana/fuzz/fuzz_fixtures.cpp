@@ -48,13 +48,6 @@ Workbench loadedWorkbench(int count) {
     return wb;
 }
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken invariant: %s\n", what);
-        std::abort();
-    }
-}
-
 void checkStore(const Workbench& wb) {
     const MainWindowState& m = wb.main;
     require(m.spectrumCount == static_cast<std::int32_t>(m.spectra.size()),

@@ -43,13 +43,6 @@ void writeFixtures() {
                                  std::to_string(i + 1) + ".25\r\n");
 }
 
-bool mayWriteFiles(std::string_view script) {
-    std::string lower(script);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower.find("save") != std::string::npos;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::require(df::insideScratch(wb.currentFolder), "the current folder stays inside the scratch folder");
     fuzz::checkStore(wb);
-    if (mayWriteFiles(script))
+    if (df::mayWriteFiles(script))
         writeFixtures();
     return 0;
 }

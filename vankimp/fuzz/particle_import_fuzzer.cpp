@@ -16,12 +16,7 @@
 
 namespace {
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken invariant: %s\n", what);
-        std::abort();
-    }
-}
+using desktop::fuzz::require;
 
 bool finite(const vankimp::TParticle& p) {
     return std::isfinite(p.Energy) && std::isfinite(p.Depth) && std::isfinite(p.DirX) &&

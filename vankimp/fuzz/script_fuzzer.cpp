@@ -17,24 +17,10 @@ namespace {
 
 namespace df = desktop::fuzz;
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken invariant: %s\n", what);
-        std::abort();
-    }
-}
-
 void writeFixtures() {
     df::clearScratchFolder();
     df::writeScratchFile("b.txt", vankimp::fuzz::particleFile(true, 6));
     df::writeScratchFile("s.txt", vankimp::fuzz::particleFile(false, 6));
-}
-
-bool mayWriteFiles(std::string_view script) {
-    std::string lower(script);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower.find("save") != std::string::npos;
 }
 
 } // namespace
@@ -55,24 +41,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ScriptPictures pictures;
     pictures.mainChart = [](const MainState&, const std::string& path, desktop::PictureType) {
-        require(df::insideScratch(path), "charts saved inside the scratch folder");
+        df::require(df::insideScratch(path), "charts saved inside the scratch folder");
         return true;
     };
     pictures.angleChart = [](const AngleWindowState&, const std::string& path, desktop::PictureType) {
-        require(df::insideScratch(path), "angle charts saved inside the scratch folder");
+        df::require(df::insideScratch(path), "angle charts saved inside the scratch folder");
         return true;
     };
     pictures.map = [](const GreyMap& map, const std::string& path) {
-        require(df::insideScratch(path), "maps saved inside the scratch folder");
-        require(map.grey.size() == static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height),
-                "one grey value per map pixel");
+        df::require(df::insideScratch(path), "maps saved inside the scratch folder");
+        df::require(map.grey.size() ==
+                        static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height),
+                    "one grey value per map pixel");
         return true;
     };
     std::istringstream in(script);
     std::ostringstream out, err;
     VankimpScript runner(session, pictures, out, err);
     runner.run(in, "fuzz.vks");
-    if (mayWriteFiles(script))
+    if (df::mayWriteFiles(script))
         writeFixtures();
     return 0;
 }
