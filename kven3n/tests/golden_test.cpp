@@ -16,19 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::mask_dates;
 using test::read_file;
-
-std::string mask_dates(const std::string& text) {
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        if (line.rfind(" month/day/year: ", 0) == 0) {
-            line = " month/day/year: <masked>";
-        }
-        out += line + "\n";
-    }
-    return out;
-}
 
 fs::path scratch(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("kven3n_" + name + "_" + std::to_string(::getpid()));

@@ -27,24 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::mask_dates;
 using test::read_file;
 
 struct Result {
     int status;
     std::string out, err;
 };
-
-std::string mask_dates(const std::string& text) {
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        if (line.rfind(" month/day/year: ", 0) == 0) {
-            line = " month/day/year: <masked>";
-        }
-        out += line + "\n";
-    }
-    return out;
-}
 
 // An input of the examples with another number of histories (the fifth value of record 1).
 std::string with_histories(const std::string& kven_in, int NH) {

@@ -22,6 +22,19 @@ inline std::string read_file(const std::filesystem::path& p) {
     return ss.str();
 }
 
+// The output with its date-stamp lines masked, so that runs at different times compare equal.
+inline std::string mask_dates(const std::string& text) {
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (line.rfind(" month/day/year: ", 0) == 0) {
+            line = " month/day/year: <masked>";
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 inline std::string source_dir() {
     return KVEN3N_SOURCE_DIR;
 }
