@@ -41,8 +41,8 @@ Outcome tooLarge(double width, double height) {
                     " pixels, too large to draw; no map is made.");
 }
 
-bool fits(double width, double height) {
-    return width * height <= static_cast<double>(MAP_PIXEL_LIMIT);
+bool fits(const MapTables& t, double width, double height) {
+    return width * height <= static_cast<double>(t.pixelLimit);
 }
 
 std::string kvenInputName(const Workbench& wb, std::size_t n) {
@@ -84,7 +84,7 @@ Outcome buildPlainMap(Workbench& wb) {
     MapTables& t = wb.tables.map;
     const int n = wb.main.channelCount;
     const int columns = static_cast<int>(wb.main.spectra.size());
-    if (!fits(columns, n)) {
+    if (!fits(t, columns, n)) {
         t.mapImage.reset(0, 0); // no picture of an earlier map stays behind
         return tooLarge(columns, n);
     }
@@ -114,7 +114,7 @@ Outcome buildEnergyMap(Workbench& wb, MapWindow& window) {
     }
     const double lowest = x[static_cast<std::size_t>(n - 1)];
     const double rows = std::max(0.0, std::trunc((beam - lowest) / t.pixelStep));
-    if (!std::isfinite(rows) || !fits(columns, rows)) {
+    if (!std::isfinite(rows) || !fits(t, columns, rows)) {
         t.mapImage.reset(0, 0);
         return tooLarge(columns, rows);
     }
@@ -200,7 +200,7 @@ Outcome buildSputterMap(Workbench& wb, MapWindow& window) {
         total += *value;
     }
     const double width = std::trunc(total / smallest) * w;
-    if (!fits(width, n)) {
+    if (!fits(t, width, n)) {
         Outcome refused = tooLarge(width, n);
         out.messages.insert(out.messages.end(), refused.messages.begin(), refused.messages.end());
         out.failed = true;
@@ -214,6 +214,7 @@ Outcome buildSputterMap(Workbench& wb, MapWindow& window) {
         // The alternative configuration puts channel 0 at the top.
         const int row = wb.options.currentFromFileName ? j : n - 1 - j;
         std::vector<double>& values = t.mapValues[uj];
+        values.reserve(static_cast<std::size_t>(t.mapImage.width));
         int column = 0;
         for (std::size_t k = 0; k + 1 < count; ++k) {
             // The column count is rounded from w x coefficient / c_min formed in this order; the

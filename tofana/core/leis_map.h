@@ -22,11 +22,6 @@ struct MapWindow {
     int scrollPosition = 0;
 };
 
-// Pictures larger than this are refused rather than drawn. A sputter or energy map also keeps
-// the value of every pixel as a double, so the limit bounds the memory of a map to about 300 MB
-// (a 1024-channel map up to 32768 columns wide).
-constexpr std::size_t MAP_PIXEL_LIMIT = std::size_t{1} << 25;
-
 // Grey level of a value on the full scale `maximum`: black for 0, white for the maximum.
 std::uint8_t greyLevel(double value, double maximum);
 

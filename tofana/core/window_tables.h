@@ -2,6 +2,7 @@
 // Working tables that every open window of one kind shares for the whole run of the program:
 // the interval widths of the depth profiles, the preview of the smoothing dialog and the LEIS
 // map with the values behind its pixels. They live in one object next to the spectrum store.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,12 +48,18 @@ struct GreyImage {
 };
 
 // Shared by all LEIS map windows.
+// Pictures larger than this are refused rather than drawn. A sputter or energy map also keeps
+// the value of every pixel as a double, so the limit bounds the memory of a map to about 300 MB
+// (a 1024-channel map up to 32768 columns wide).
+constexpr std::size_t MAP_PIXEL_LIMIT = std::size_t{1} << 25;
+
 struct MapTables {
     GreyImage mapImage;                         // the map in full size
     std::vector<std::vector<double>> mapValues; // energy map: per spectrum; sputter map: per channel
     double mapMaximum = 0;                      // full scale of the grey scale
     double pixelStep = 1.0;                     // eV per image row in energy mode
     std::vector<double> sputterCoefficients;    // one per spectrum, from its KVEN input file
+    std::size_t pixelLimit = MAP_PIXEL_LIMIT;   // larger maps are refused
 };
 
 struct WindowTables {

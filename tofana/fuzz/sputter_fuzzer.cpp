@@ -14,7 +14,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tofana;
-    static const Workbench loaded = fuzz::loadedWorkbench(3);
+    // Three loaded spectra with the map window open on the plain map, the state in which the
+    // box is ticked.
+    static MapWindow openedWindow;
+    static const Workbench loaded = [] {
+        Workbench wb = fuzz::loadedWorkbench(3);
+        wb.controls.leisMapEnabled = true;
+        // Small maps keep the runs fast; the refusal of larger ones is the same path.
+        wb.tables.map.pixelLimit = std::size_t{1} << 14;
+        fuzz::require(!openMapWindow(wb, openedWindow).failed, "the plain map opens");
+        return wb;
+    }();
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     for (int n = 0; n < 3; ++n) {
         const std::string name = "KVEN" + std::to_string(n) + ".IN";
@@ -28,14 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Workbench wb = loaded;
-    wb.controls.leisMapEnabled = true;
-    MapWindow window;
-    openMapWindow(wb, window);
+    MapWindow window = openedWindow;
     window.SWidth = 1 + static_cast<int>(size % 10);
     const Outcome out = setSputterMap(wb, window, true);
     const GreyImage& image = wb.tables.map.mapImage;
     fuzz::require(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) <=
-                      MAP_PIXEL_LIMIT,
+                      wb.tables.map.pixelLimit,
                   "the map stays within the pixel limit");
     fuzz::require(image.pixels.size() ==
                       static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height),

@@ -37,7 +37,7 @@ Outcome importFiles(MainState& s, const std::vector<std::string>& paths, const I
         s.table = std::move(r.table);
         s.imported = true;
         s.caption = concat({"VANKImp - ", std::to_string(s.table.ParticleCount()), " particles"});
-        s.averageEnergy = averageEnergyText(r.EnergySum, r.energyCount);
+        s.averageEnergy = averageEnergyText(r);
         Outcome spectrum = energySpectrumCommand(s);
         out.messages.insert(out.messages.end(), spectrum.messages.begin(), spectrum.messages.end());
         if (!spectrum.ok()) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace vankimp {
 
 namespace {
@@ -33,7 +35,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // and LF both end a line). A line is valid until the next call.
 class LineReader {
   public:
-    explicit LineReader(std::FILE* f) : file_(f), buffer_(BLOCK) {}
+    explicit LineReader(std::FILE* f) : file_(f), buffer_(bufferSize(f)) {}
 
     bool next(std::string_view& line) {
         while (true) {
@@ -86,6 +88,16 @@ class LineReader {
     int errorNumber() const { return errno_; }
 
   private:
+    // A block, or less for a small file: the whole file and one byte more, so that a single
+    // read finds its end.
+    static std::size_t bufferSize(std::FILE* f) {
+        struct stat info {};
+        if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+            return BLOCK;
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        return static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, 4096, BLOCK));
+    }
+
     static std::string_view trimCr(std::string_view s) {
         if (!s.empty() && s.back() == '\r')
             s.remove_suffix(1);
@@ -219,6 +231,7 @@ class Parser {
 
     void addEnergy(const TParticle& p) {
         result_.EnergySum += p.Energy;
+        result_.wideEnergySum += p.Energy;
         ++result_.energyCount;
     }
 
@@ -373,10 +386,9 @@ ImportResult importParticleFile(const std::string& path, const ImportOptions& op
     return result;
 }
 
-std::string averageEnergyText(double energySum, std::int64_t count) {
-    if (count <= 0)
-        return "0";
-    const double average = energySum / static_cast<double>(count);
+namespace {
+
+std::string averageText(double average) {
     char buffer[400];
     // Fixed notation with 4 decimals is correctly rounded from the exact binary value, halves
     // to even.
@@ -391,6 +403,20 @@ std::string averageEnergyText(double energySum, std::int64_t count) {
     if (text == "-0")
         text = "0";
     return text;
+}
+
+} // namespace
+
+std::string averageEnergyText(double energySum, std::int64_t count) {
+    if (count <= 0)
+        return "0";
+    return averageText(energySum / static_cast<double>(count));
+}
+
+std::string averageEnergyText(const ImportResult& r) {
+    if (r.energyCount <= 0 || std::isfinite(r.EnergySum))
+        return averageEnergyText(r.EnergySum, r.energyCount);
+    return averageText(static_cast<double>(r.wideEnergySum / static_cast<long double>(r.energyCount)));
 }
 
 } // namespace vankimp

@@ -37,6 +37,9 @@ struct ImportResult {
     std::int64_t lineCount = 0; // N, the lines of the file
     int HeaderSkip = 0;         // 11 for B-row files, 34 for S-row files
     double EnergySum = 0;
+    // The same sum in a wider type: energies near the largest double run the double sum out of
+    // range, while their average still is a double.
+    long double wideEnergySum = 0;
     std::int64_t energyCount = 0; // particles whose energy was added to EnergySum
     int ColumnShift = 0;          // the S-row token shift left at the end of the file
     // Messages about rows that were skipped; each kind is given once, with the number of rows
@@ -52,5 +55,7 @@ ImportResult importParticleFile(const std::string& path, const ImportOptions& op
 // The average energy shown in the main window: EnergySum / count rounded to 4 decimals (halves
 // to even) in its shortest form ("1012.5", "7", "0.0312"); "0" when nothing was added.
 std::string averageEnergyText(double energySum, std::int64_t count);
+// The same for an import, from the wider sum when the double sum has run out of range.
+std::string averageEnergyText(const ImportResult& r);
 
 } // namespace vankimp

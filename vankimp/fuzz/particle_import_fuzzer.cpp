@@ -1,8 +1,8 @@
 // Fuzz target: the import of a VANK particle file (B-row and S-row layouts), read strictly and
 // in the tolerant multi-file mode, and handed to the main window's "Open...". Beyond "no crash":
 // an import that succeeds holds no more particles than the file has data lines, only finite
-// values, an energy sum over no more particles than it holds, and a failed "Open..." keeps the
-// table of the import before it.
+// values, a finite average energy over no more particles than it holds, and a failed "Open..."
+// keeps the table of the import before it.
 #include "main_state.h"
 #include "particle_import.h"
 #include "particle_rows.h"
@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(r.table.ParticleCount() <= std::max<std::int64_t>(r.lineCount - r.HeaderSkip, 0),
                 "no more particles than data lines");
         require(r.energyCount <= r.table.ParticleCount(), "the energy sum counts particles held");
-        require(std::isfinite(r.EnergySum), "a finite energy sum");
+        const std::string average = averageEnergyText(r);
+        require(!average.empty() && average.find_first_of("in") == std::string::npos,
+                "a finite average energy");
         for (const TParticle& p : r.table.Particles)
             require(finite(p), "finite particle values");
     }

@@ -109,6 +109,23 @@ TEST(Import, SRowsByTokensAndTheColumnShiftOfAShortRow) {
     EXPECT_EQ(r.messages, std::vector<std::string>{"Error in adding text to string list in 37. row."});
 }
 
+TEST(Import, EnergiesNearTheLargestDoubleStillGiveTheirAverage) {
+    // Two energies of 1.5e308 run a double sum out of range; their average is 1.5e308.
+    ScratchFolder folder;
+    std::vector<std::string> rows;
+    for (int i = 0; i < 2; ++i) {
+        std::string row = sRow(particle(500, 1, -0.6, 0.8, 0), i + 1);
+        row.replace(10, 12, "     1.5e308");
+        rows.push_back(row);
+    }
+    MainState s;
+    const Outcome out = importFiles(s, {folder.write("s.txt", sFile(rows))});
+    ASSERT_TRUE(out.ok()) << *out.error;
+    ASSERT_EQ(s.table.ParticleCount(), 2);
+    EXPECT_EQ(s.averageEnergy, averageEnergyText(1.5e308, 1));
+    EXPECT_EQ(s.averageEnergy.substr(0, 6), "150000");
+}
+
 TEST(Import, EachSRowMessageIsGivenOnceWithItsRows) {
     ScratchFolder folder;
     std::vector<std::string> rows;
