@@ -78,7 +78,11 @@ std::size_t readDataLines(std::vector<std::int32_t>& row, const std::string& pat
 }
 
 void readSdpFile(TXPS& xps, std::size_t f, std::size_t fileCount, const std::string& path) {
-    const std::vector<std::string> lines = readTextLines(path);
+    std::vector<std::string> lines = readTextLines(path);
+    // A file may end with one empty line after its last value: that line only closes the
+    // data of the last section and holds no value.
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
     std::size_t current = 1; // line 1 is a title, line 2 the first section header
     std::size_t s = 0;
     while (current + 1 < lines.size()) {

@@ -26,6 +26,27 @@ TEST(SdpLoading, TwoFilesWithTwoSectionsGiveTwoSectionsOfTwoRows) {
     EXPECT_EQ(s2.Raw, (Tpole{{5, 6, 7}, {8, 9, 10}}));
 }
 
+TEST(SdpLoading, OneEmptyLineAtTheEndOfTheFileHoldsNoValue) {
+    test::TempFolder folder;
+    const std::string text = test::readFile(dataPath("two_sections_a.1"));
+    const std::string oneEmpty = folder.file("one_empty.1");
+    const std::string twoEmpty = folder.file("two_empty.1");
+    test::writeFile(oneEmpty, text + "\r\n");
+    test::writeFile(twoEmpty, text + "\r\n\r\n");
+
+    TXPS xps = readSdpFiles({oneEmpty});
+    ASSERT_EQ(xps.Count(), 2);
+    EXPECT_EQ(xps.Items[1].Raw, (Tpole{{5, 6, 7}}));
+    EXPECT_EQ(xps.Items[1].Width, 3);
+    try {
+        readSdpFiles({twoEmpty}); // the first of two is where a value is expected
+        FAIL() << "no error";
+    } catch (const XpsError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "File " + twoEmpty + ", line 14: empty line where a data line is expected");
+    }
+}
+
 TEST(SdpLoading, SessionSetsLowestHighestPictureAndSquareMaximum) {
     XpsSession session;
     session.open({dataPath("two_sections_a.1"), dataPath("two_sections_b.1")}, InputFormat::Sdp);
