@@ -609,6 +609,11 @@ void TForm1::imeofflight1Click() {
         showMarkers();
         chart_->redraw(false);
     });
+    connect(tofDialog_, &TForm3::peakTaken, this, [this] {
+        peakMark_.reset();
+        showMarkers();
+        chart_->redraw(false);
+    });
     // The dialog closed above is deleted only later: it must not forget the new one.
     connect(tofDialog_, &QObject::destroyed, this, [this, dialog = tofDialog_] {
         if (tofDialog_ != dialog)

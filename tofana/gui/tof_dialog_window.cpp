@@ -189,6 +189,7 @@ void TForm3::bGppClick() {
     readFields();
     const Outcome outcome = getPeakPosition(wb_, dlg_);
     showState();
+    emit peakTaken();
     report(outcome);
 }
 

@@ -36,6 +36,9 @@ class TForm3 : public QDialog {
     void storeChanged();
     // "Calculate" placed the compound lines anew.
     void linesChanged();
+    // "Get peak position" took the picked peak: the main chart is refreshed, which removes the
+    // yellow line of the pick.
+    void peakTaken();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -167,8 +167,11 @@ TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
 
     window.plot()->replot();
     window.Chart1MouseMove(QPointF(window.plot()->xAxis->coordToPixel(563.3), 100));
+    const int itemsBeforePick = window.plot()->itemCount();
     window.Chart1DblClick();
+    EXPECT_EQ(window.plot()->itemCount(), itemsBeforePick + 1); // the yellow line at the peak
     dialog->bGppClick();
+    EXPECT_EQ(window.plot()->itemCount(), itemsBeforePick); // the refreshed chart drops it
     EXPECT_EQ(dialog->findChild<QLineEdit*>("PPos")->text(), "563");
     EXPECT_EQ(dialog->findChild<QLineEdit*>("Bcalc")->text(), "0.996");
     dialog->BTimeaxClick();
