@@ -59,6 +59,10 @@ bool ScriptEngine::runLine(const std::string& rawLine, const std::string& where)
     if (isBlankOrComment(line))
         return true;
     try {
+        // A NUL byte would cut a file name short where the system reads it, so that a command
+        // could act on another file than the one written; a script is plain text.
+        if (line.find('\0') != std::string::npos)
+            throw ScriptError(texts_.nulByte);
         const auto words = splitWords(line);
         if (!words)
             throw ScriptError(texts_.unclosedQuote);

@@ -50,6 +50,7 @@ struct ScriptCommand {
 // The texts of the engine's own errors, which a program may word its own way.
 struct ScriptTexts {
     std::string unclosedQuote = "a double quote is not closed";
+    std::string nulByte = "the line holds a NUL byte (a script is plain text)";
 };
 
 class ScriptEngine {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 using namespace desktop;
+using namespace std::string_literals;
 
 namespace {
 
@@ -62,6 +63,8 @@ TEST(ScriptEngine, AnErrorNamesFileAndLineAndStopsTheScript) {
         {"fail a b\n", "job.txt:1: usage: fail TEXT\n"},
         {"pair a\n", "job.txt:1: usage: pair A B\n"},
         {"echo \"a\n", "job.txt:1: a double quote is not closed\n"},
+        {"echo a\necho s002.chn\0o/x.chn\necho b\n"s,
+         "job.txt:2: the line holds a NUL byte (a script is plain text)\n"},
     };
     for (const auto& c : cases) {
         const ScriptRun r = runScript(c.script);

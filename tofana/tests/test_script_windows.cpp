@@ -109,3 +109,16 @@ TEST(WindowScripts, LeisMapReadOutsAndSaves) {
     EXPECT_EQ(run.err, "File KVEN1.IN not found\n");
     EXPECT_EQ(readFile(folder.file("map.bmp")).substr(0, 2), "BM");
 }
+
+// A NUL byte cut the name short where the system read it: "s001.chn" was opened, its folder
+// became "s001.chn<NUL>o/", and "map-save-csv" then looked for a free name for ever.
+TEST(WindowScripts, AFileNameWithANulByteIsRefusedBeforeItIsOpened) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, peakRaw);
+    const std::string folderBefore = wb.currentFolder;
+    const std::string script = std::string("open s001.chn") + '\0' + "o/x.chn\nleis-map\nmap-save-csv\n";
+    const ScriptRun run = runScript(wb, script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "series.tof:1: the line holds a NUL byte (a script is plain text)\n");
+    EXPECT_EQ(wb.currentFolder, folderBefore);
+}
