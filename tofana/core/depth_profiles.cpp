@@ -175,7 +175,9 @@ Outcome addDepthProfile(Workbench& wb, DepthWindow& window, bool corrected) {
     profile.points = m.depthValues;
     window.profiles.push_back(std::move(profile));
     wb.tables.depth.profileWidths.resize(window.profiles.size());
-    wb.tables.depth.profileWidths.back() = m.intervalEnd - m.intervalStart;
+    // Positions picked far outside the chart can lie further apart than a 32-bit width holds.
+    wb.tables.depth.profileWidths.back() =
+        desktop::truncToInt32(static_cast<double>(std::int64_t{m.intervalEnd} - m.intervalStart));
     const int count = static_cast<int>(window.profiles.size());
     window.profiles.back().colour =
         wb.options.currentFromFileName ? automaticColour(count - 1) : depthProfileColour(count);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace tofana;
@@ -166,6 +167,15 @@ TEST(DepthCommands, ArithmeticalAverageDividesOnlyOnce) {
     averageProfiles(wb, window);
     EXPECT_EQ(window.profiles[0].points, (std::vector<double>{1, 2}));
     EXPECT_EQ(wb.tables.depth.profileWidths, (std::vector<std::int32_t>{1, 1}));
+}
+
+// Picks far outside the chart (a script can give any position) once overflowed the width.
+TEST(DepthCommands, AWidthBeyondThirtyTwoBitsIsKeptAtTheLargestWidth) {
+    Workbench wb = storeOf({ramp(16, 1, 0), ramp(16, 2, 0)});
+    chooseInterval(wb, -11111, std::numeric_limits<std::int32_t>::max());
+    DepthWindow window;
+    ASSERT_FALSE(addDepthProfile(wb, window, false).failed);
+    EXPECT_EQ(wb.tables.depth.profileWidths, std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::max()});
 }
 
 TEST(DepthCommands, NormalizeScalesEachProfileToAThousand) {
