@@ -175,7 +175,8 @@ TEST(DepthCommands, AWidthBeyondThirtyTwoBitsIsKeptAtTheLargestWidth) {
     chooseInterval(wb, -11111, std::numeric_limits<std::int32_t>::max());
     DepthWindow window;
     ASSERT_FALSE(addDepthProfile(wb, window, false).failed);
-    EXPECT_EQ(wb.tables.depth.profileWidths, std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::max()});
+    EXPECT_EQ(wb.tables.depth.profileWidths,
+              std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::max()});
 }
 
 TEST(DepthCommands, NormalizeScalesEachProfileToAThousand) {
