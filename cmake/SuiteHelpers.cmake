@@ -54,3 +54,14 @@ function(suite_add_fuzzer)
   add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} -runs=0 -detect_leaks=1 ${F_CORPUS}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# suite_fuzz_untraced_comparisons(DIRECTORY <dir> FILES <files...>)
+#
+# Compiles the given sources of the fuzz build without comparison tracing: for loops whose
+# comparisons are against their own index, not against the input, where tracing only slows the
+# fuzzer down. Their edges stay instrumented. DIRECTORY is the folder whose targets compile them.
+function(suite_fuzz_untraced_comparisons)
+  cmake_parse_arguments(F "" "DIRECTORY" "FILES" ${ARGN})
+  set_source_files_properties(${F_FILES} DIRECTORY ${F_DIRECTORY}
+    PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+endfunction()
