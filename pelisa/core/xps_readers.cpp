@@ -43,7 +43,7 @@ double parseDecimal(const std::string& word, const std::string& path, std::size_
     const char* last = word.data() + word.size();
     auto [end, ec] = std::from_chars(begin, last, v, std::chars_format::general);
     if (ec != std::errc() || end != last || (plus && begin < last && *begin == '-') || !std::isfinite(v))
-        failAt(path, lineIndex, "'" + word + "' is not a valid number");
+        failAt(path, lineIndex, quotedExcerpt(word) + " is not a valid number");
     return v;
 }
 
@@ -71,7 +71,7 @@ std::size_t readDataLines(std::vector<std::int32_t>& row, const std::string& pat
             failAt(path, at, "empty line where a data line is expected");
         std::int32_t v = 0;
         if (!tabulo::parseInt32(lines[at], v))
-            failAt(path, at, "'" + lines[at] + "' is not a valid integer value");
+            failAt(path, at, quotedExcerpt(lines[at]) + " is not a valid integer value");
         row.push_back(v);
     }
     return at;
@@ -179,8 +179,8 @@ TXPSdata readCsvSection(const std::string& path) {
     try {
         tabulo::loadCsv(in, section.Raw);
     } catch (const tabulo::ConversionError& e) {
-        throw XpsError("File " + path + ", line " + std::to_string(e.line()) + ": '" + e.token() +
-                       "' is not a valid integer value");
+        throw XpsError("File " + path + ", line " + std::to_string(e.line()) + ": " +
+                       quotedExcerpt(e.token()) + " is not a valid integer value");
     } catch (const tabulo::InputError&) {
         throw XpsError("Cannot read file " + path);
     }

@@ -6,6 +6,8 @@
 
 using namespace pelisa;
 using pelisa::test::dataPath;
+using pelisa::test::TempFolder;
+using pelisa::test::writeFile;
 
 namespace {
 
@@ -164,6 +166,35 @@ const BadInput BAD_INPUTS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejectsBadInput, testing::ValuesIn(BAD_INPUTS));
+
+TEST(BadInputMessages, QuoteAShortEscapedExcerptAndEndTheSentence) {
+    TempFolder folder;
+    const std::string nul = (folder.path() / "nul.1").string();
+    writeFile(nul, std::string("title\n 10 14 1\n\n1\n2\0x\n3\n", 24));
+    const std::string longLine = (folder.path() / "long.csv").string();
+    writeFile(longLine, "1,2,3\n" + std::string(10'000'000, '7') + "x,1\n");
+    const struct {
+        std::string path;
+        InputFormat format;
+        std::string message;
+    } cases[] = {
+        {nul, InputFormat::Sdp, "File " + nul + ", line 5: '2\\x00x' is not a valid integer value"},
+        {longLine, InputFormat::Csv,
+         "File " + longLine + ", line 2: '" + std::string(80, '7') + "...' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        XpsSession session;
+        try {
+            session.open({c.path}, c.format);
+            ADD_FAILURE() << "no error for " << c.path;
+        } catch (const XpsError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    EXPECT_EQ(quotedExcerpt("tab\there"), "'tab\\x09here'");
+    // A cut never splits a character of several bytes.
+    EXPECT_EQ(quotedExcerpt(std::string(79, 'a') + "\xC3\xA9" + "b"), "'" + std::string(79, 'a') + "...'");
+}
 
 TEST(SdpLoading, MissingFileIsReported) {
     XpsSession session;

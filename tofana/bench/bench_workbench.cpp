@@ -38,6 +38,7 @@ struct Series {
                     record[at + static_cast<std::size_t>(b)] =
                         static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF);
             };
+            record[0] = record[1] = static_cast<char>(0xFF); // file type -1
             put(8, 3000);
             put(12, 2900);
             for (int ch = 0; ch < 1024; ++ch)

@@ -39,6 +39,22 @@ bool scale(Tspektrum& s, double factor) {
 std::optional<std::int64_t> referenceChannel(Workbench& wb) {
     if (!wb.main.axisConverted)
         return wb.main.intervalStart;
+    if (onEnergyAxis(wb)) {
+        // Energies are not linear in the channel: the channel whose energy lies nearest the pick.
+        const std::vector<double>& x = wb.main.xAxis;
+        std::optional<std::int64_t> k;
+        double best = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double d = std::fabs(x[i] - wb.unit.cursorX);
+            if (!k || d < best) {
+                k = static_cast<std::int64_t>(i);
+                best = d;
+            }
+        }
+        if (k)
+            wb.controls.statusPanels[2] = std::to_string(*k);
+        return k;
+    }
     if (wb.tof.timeRange == 0 || wb.main.xAxis.empty())
         return std::nullopt;
     const std::int64_t k =

@@ -16,6 +16,7 @@ static std::int32_t littleEndian32(const unsigned char* p) {
 
 ChnRecord decodeChnRecord(const unsigned char* bytes) {
     ChnRecord r;
+    r.fileType = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
     r.startSeconds.assign(reinterpret_cast<const char*>(bytes + 6), 2);
     r.realTime = littleEndian32(bytes + 8);
     r.liveTime = littleEndian32(bytes + 12);
@@ -34,7 +35,20 @@ std::variant<ChnRecord, std::string> readChnRecord(const std::string& path) {
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got < CHN_RECORD_BYTES)
         return path + ": only " + std::to_string(got) + " bytes; a CHN spectrum needs 4128";
-    return decodeChnRecord(bytes.data());
+    ChnRecord record = decodeChnRecord(bytes.data());
+    if (std::string problem = chnRecordProblem(record, path); !problem.empty())
+        return problem;
+    return record;
+}
+
+std::string chnRecordProblem(const ChnRecord& record, const std::string& path) {
+    if (record.fileType != CHN_FILE_TYPE)
+        return path + ": not a CHN spectrum (it does not begin with the file type -1)";
+    for (std::size_t i = 0; i < record.raw.size(); ++i)
+        if (record.raw[i] < 0)
+            return path + ": channel " + std::to_string(i) + " holds a negative count (" +
+                   std::to_string(record.raw[i]) + "); not a CHN spectrum";
+    return {};
 }
 
 double liveTimeCorrected(std::int32_t raw, std::int32_t realTime, std::int32_t liveTime) {

@@ -60,7 +60,36 @@ const std::string NO_SCALE = "No depth profile: the x values of the channels giv
 } // namespace
 
 std::optional<DepthSpan> intervalPositions(const MainWindowState& m, std::string& problem) {
+    return intervalPositions(m, false, problem);
+}
+
+namespace {
+
+DepthSpan channelsInInterval(const MainWindowState& m) {
+    DepthSpan span;
+    span.byAxisValue = true;
+    const auto n = static_cast<std::size_t>(m.channelCount);
+    span.axis.assign(m.xAxis.begin(), m.xAxis.begin() + static_cast<std::ptrdiff_t>(n));
+    const double a = m.intervalStart, b = m.intervalEnd;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = span.axis[i];
+        if (!(a <= x && x <= b))
+            continue;
+        if (span.channels.empty() || x < span.axis[span.lowEnd])
+            span.lowEnd = i;
+        if (span.channels.empty() || x > span.axis[span.highEnd])
+            span.highEnd = i;
+        span.channels.push_back(i);
+    }
+    return span;
+}
+
+} // namespace
+
+std::optional<DepthSpan> intervalPositions(const MainWindowState& m, bool energyAxis, std::string& problem) {
     const int n = m.channelCount;
+    if (energyAxis && m.axisConverted && n >= 1 && m.xAxis.size() >= static_cast<std::size_t>(n))
+        return channelsInInterval(m);
     const std::vector<double>& x = m.xAxis;
     if (n < 2 || x.size() < static_cast<std::size_t>(n)) {
         problem = NO_SCALE;
@@ -93,12 +122,34 @@ std::optional<DepthSpan> intervalPositions(const MainWindowState& m, std::string
 
 double plainDepthValue(const std::vector<double>& counts, const DepthSpan& span) {
     double sum = 0;
+    if (span.byAxisValue) {
+        for (std::size_t i : span.channels)
+            sum += counts[i];
+        return sum;
+    }
     for (int p = span.lo; p <= span.hi; ++p)
         sum += counts[span.index(p, counts.size())];
     return sum;
 }
 
+std::pair<std::size_t, std::size_t> backgroundEnds(const DepthSpan& span, std::size_t n) {
+    if (span.byAxisValue)
+        return {span.lowEnd, span.highEnd};
+    return {span.index(span.lo, n), span.index(span.hi, n)};
+}
+
 double correctedDepthValue(const std::vector<double>& counts, const DepthSpan& span) {
+    if (span.byAxisValue) {
+        const std::size_t lo = span.lowEnd, hi = span.highEnd;
+        if (span.channels.size() < 2 || !(span.axis[hi] > span.axis[lo]))
+            return 0;
+        const double first = counts[lo], last = counts[hi];
+        const double run = span.axis[hi] - span.axis[lo];
+        double sum = 0;
+        for (std::size_t i : span.channels)
+            sum += counts[i] - (first + (last - first) * (span.axis[i] - span.axis[lo]) / run);
+        return roundHalfEven(sum);
+    }
     if (span.hi <= span.lo)
         return 0;
     const std::size_t n = counts.size();
@@ -151,7 +202,7 @@ Outcome addDepthProfile(Workbench& wb, DepthWindow& window, bool corrected) {
     if (!m.intervalChosen)
         return out.fail("Interval not choosen!!");
     std::string problem;
-    const auto span = intervalPositions(m, problem);
+    const auto span = intervalPositions(m, onEnergyAxis(wb), problem);
     if (!span)
         return out.fail(problem);
     const auto ticked = tickedSpectra(wb);
@@ -163,8 +214,9 @@ Outcome addDepthProfile(Workbench& wb, DepthWindow& window, bool corrected) {
     for (std::size_t i = 0; i < ticked.size(); ++i) {
         const std::vector<double>& c = ticked[i]->counts;
         if (corrected) {
-            const std::size_t lo = span->index(span->lo, n), hi = span->index(span->hi, n);
-            window.backgroundLines.push_back({m.xAxis[lo], c[lo], m.xAxis[hi], c[hi]});
+            const auto [lo, hi] = backgroundEnds(*span, n);
+            if (!span->byAxisValue || !span->channels.empty())
+                window.backgroundLines.push_back({m.xAxis[lo], c[lo], m.xAxis[hi], c[hi]});
             m.depthValues[i] = correctedDepthValue(c, *span);
         } else {
             m.depthValues[i] = plainDepthValue(c, *span);

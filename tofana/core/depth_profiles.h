@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tofana {
@@ -34,26 +35,45 @@ struct DepthWindow {
     std::vector<std::int32_t> pointBuffer;       // scratch values of one profile
     bool legendVisible = false;                  // "Show legend"
     std::vector<BackgroundLine> backgroundLines; // drawn over the main chart by the last corrected add
+    std::uint64_t savedFingerprint = 0;          // of the profiles when last saved
 };
 
 // The interval as positions of the counts: position p stands for index p, or on a converted
 // axis (x falling with the index) for index N - 1 - p.
+//
+// The energy of a time-of-flight channel goes with 1/t^2, so on an energy axis no straight line
+// maps energies to channels: there the span lists the channels whose own energy lies in the
+// interval (`byAxisValue`), and `lowEnd` and `highEnd` are the channels of the lowest and highest
+// energy among them.
 struct DepthSpan {
+    DepthSpan() = default;
+    DepthSpan(int first, int last, bool countFromLastIndex)
+        : lo(first), hi(last), fromLastIndex(countFromLastIndex) {}
     int lo = 0;
     int hi = 0;
     bool fromLastIndex = false;
+    bool byAxisValue = false;
+    std::vector<std::size_t> channels; // by axis value: in index order
+    std::vector<double> axis;          // by axis value: the x value of every channel
+    std::size_t lowEnd = 0;
+    std::size_t highEnd = 0;
     std::size_t index(int p, std::size_t n) const {
         return fromLastIndex ? n - 1 - static_cast<std::size_t>(p) : static_cast<std::size_t>(p);
     }
 };
 
 // The positions of the chosen interval, clamped into the channels; nullopt (with the message in
-// `problem`) when the x axis gives no scale.
+// `problem`) when the x axis gives no scale. With `energyAxis` the span holds the channels whose
+// x value lies in the interval, ends included.
 std::optional<DepthSpan> intervalPositions(const MainWindowState& m, std::string& problem);
-// Sum of the counts at positions lo..hi.
+std::optional<DepthSpan> intervalPositions(const MainWindowState& m, bool energyAxis, std::string& problem);
+// Sum of the counts at positions lo..hi (or of the listed channels).
 double plainDepthValue(const std::vector<double>& counts, const DepthSpan& span);
-// Sum of the counts above the straight line between the counts at lo and hi, rounded.
+// Sum of the counts above the straight line between the counts at lo and hi, rounded. By axis
+// value the line runs between the two end channels in x, as it is drawn on the chart.
 double correctedDepthValue(const std::vector<double>& counts, const DepthSpan& span);
+// The channels at the two ends of the background line: lo and hi, or the end channels in x.
+std::pair<std::size_t, std::size_t> backgroundEnds(const DepthSpan& span, std::size_t n);
 
 // Colour of the profile a window draws on opening.
 constexpr Colour FIRST_PROFILE_COLOUR = 0xFF0000;

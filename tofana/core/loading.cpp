@@ -16,18 +16,46 @@ namespace tofana {
 
 namespace {
 
-void loadChnFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome& out) {
+// The files of one loading, read and checked before anything of the store changes.
+struct ChnFile {
+    std::string path; // as listed
+    ChnRecord record;
+};
+struct KvenFile {
+    std::string path;
+    KvenTable table;
+};
+using ReadFiles = std::variant<std::vector<ChnFile>, std::vector<KvenFile>>;
+
+// Every file of the list, or the error of the first one that cannot be loaded.
+std::variant<ReadFiles, std::string> readAll(const Workbench& wb, const std::vector<std::string>& paths) {
+    if (wb.dialogKind == FileKind::Chn) {
+        std::vector<ChnFile> files;
+        for (const std::string& path : paths) {
+            auto read = readChnRecord(resolvePath(wb.currentFolder, path));
+            if (auto* error = std::get_if<std::string>(&read))
+                return std::move(*error);
+            files.push_back({path, std::move(std::get<ChnRecord>(read))});
+        }
+        return ReadFiles(std::move(files));
+    }
+    std::vector<KvenFile> files;
+    for (const std::string& path : paths) {
+        auto read = readKvenTable(resolvePath(wb.currentFolder, path));
+        if (auto* error = std::get_if<std::string>(&read))
+            return std::move(*error);
+        files.push_back({path, std::move(std::get<KvenTable>(read))});
+    }
+    return ReadFiles(std::move(files));
+}
+
+void loadChnFiles(Workbench& wb, const std::vector<ChnFile>& files, Outcome& out) {
     wb.controls.bottomAxisTitle = "Channels";
     wb.controls.realtimeVisible = true;
-    for (const std::string& path : paths) {
-        auto read = readChnRecord(resolvePath(wb.currentFolder, path));
-        if (auto* error = std::get_if<std::string>(&read)) {
-            out.fail(*error);
-            return;
-        }
-        const ChnRecord& rec = std::get<ChnRecord>(read);
+    for (const ChnFile& file : files) {
+        const ChnRecord& rec = file.record;
         if (rec.liveTime == 0) {
-            out.note("Live time is zero! Wrong spectrum " + path);
+            out.note("Live time is zero! Wrong spectrum " + file.path);
             --wb.main.spectrumCount;
             continue;
         }
@@ -41,7 +69,7 @@ void loadChnFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome&
             s.counts[static_cast<std::size_t>(i)] =
                 liveTimeCorrected(rec.raw[static_cast<std::size_t>(i)], rec.realTime, rec.liveTime);
         s.colour = ColourForPosition(static_cast<int>(wb.main.spectra.size()));
-        s.title = TitleFromFileName(path);
+        s.title = TitleFromFileName(file.path);
         s.seriesTitle = s.title;
         s.checked = true;
         wb.main.spectra.push_back(std::move(s));
@@ -49,20 +77,21 @@ void loadChnFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome&
     }
 }
 
-void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome& out) {
+// The first row whose energy differs from the first file's table; -1 when none does.
+std::ptrdiff_t firstDifferentEnergy(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b) {
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return ia == a.end() && ib == b.end() ? -1 : ia - a.begin();
+}
+
+void loadKvenFiles(Workbench& wb, std::vector<KvenFile>& files, Outcome& out) {
     wb.main.kvenMode = true;
     wb.controls.bottomAxisTitle = "Energy [eV]";
     wb.main.kvenEnergies.clear();
-    for (const std::string& path : paths) {
-        auto read = readKvenTable(resolvePath(wb.currentFolder, path));
-        if (auto* error = std::get_if<std::string>(&read)) {
-            // The spectra read before the bad file stay, on their energy axis.
-            out.fail(*error);
-            break;
-        }
-        KvenTable& table = std::get<KvenTable>(read);
+    for (KvenFile& file : files) {
+        const std::string& path = file.path;
+        KvenTable& table = file.table;
         const auto rows = static_cast<std::int32_t>(table.counts.size());
-        if (&path == &paths.front() && rows != wb.main.channelCount) {
+        if (&file == &files.front() && rows != wb.main.channelCount) {
             // The line count past the table is only an estimate of its rows (a file may lack the
             // final empty line); the first file's table itself sets the channel count.
             wb.main.channelCount = rows;
@@ -71,6 +100,18 @@ void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome
         if (rows != wb.main.channelCount) {
             out.note("The table of " + path + " has " + std::to_string(rows) + " rows instead of " +
                      std::to_string(wb.main.channelCount) + "; the file is left out.");
+            --wb.main.spectrumCount;
+            continue;
+        }
+        // Every spectrum of a loading is drawn on the energies of the first file's table: a table
+        // of another run (another projectile or beam energy) would land on the wrong energies.
+        const std::vector<std::int32_t>& first = files.front().table.energies;
+        if (const auto row = firstDifferentEnergy(first, table.energies); row >= 0) {
+            const auto r = static_cast<std::size_t>(row);
+            out.note("The energies of " + path + " differ from those of " + files.front().path +
+                     " from row " + std::to_string(row + 1) + " of the table on (" +
+                     std::to_string(table.energies[r]) + " eV instead of " + std::to_string(first[r]) +
+                     " eV); the file is left out.");
             --wb.main.spectrumCount;
             continue;
         }
@@ -88,29 +129,20 @@ void loadKvenFiles(Workbench& wb, const std::vector<std::string>& paths, Outcome
                        [](std::int32_t e) { return static_cast<double>(e); });
 }
 
-} // namespace
-
-Outcome openChosenFiles(Workbench& wb, const std::vector<std::string>& paths, FileKind kind) {
-    // The chosen files are held with their full paths, as the open dialog returns them.
-    wb.dialogPaths.clear();
-    for (const std::string& path : paths)
-        wb.dialogPaths.push_back(resolvePath(wb.currentFolder, path));
-    wb.dialogKind = kind;
-    if (!paths.empty())
-        wb.currentFolder = folderOf(wb.dialogPaths.front());
-    return loadDialogPaths(wb);
-}
-
-Outcome loadDialogPaths(Workbench& wb) {
+// Loads `paths` in place of the store. Every file is read and checked first: when one cannot be
+// loaded, its error is reported and the workbench stays exactly as it was.
+Outcome loadPaths(Workbench& wb, const std::vector<std::string>& paths) {
     Outcome out;
+    auto read = readAll(wb, paths);
+    if (auto* error = std::get_if<std::string>(&read))
+        return out.fail(std::move(*error));
+    ReadFiles& files = std::get<ReadFiles>(read);
     ResetWorkbench(wb);
     if (!wb.dialogPaths.empty())
         wb.controls.applicationTitle =
             "Tofana - " + folderOf(resolvePath(wb.currentFolder, wb.dialogPaths.front()));
     MainWindowState& m = wb.main;
     m.spectra.clear();
-    std::vector<std::string> paths = wb.dialogPaths;
-    paths.insert(paths.end(), wb.options.commandLinePaths.begin(), wb.options.commandLinePaths.end());
     m.spectrumCount = static_cast<std::int32_t>(paths.size());
     if (wb.dialogKind == FileKind::Chn)
         m.channelCount = CHN_CHANNELS;
@@ -120,20 +152,48 @@ Outcome loadDialogPaths(Workbench& wb) {
     m.xAxis.assign(static_cast<std::size_t>(m.channelCount), 0.0);
     for (std::size_t i = 0; i < m.xAxis.size(); ++i)
         m.xAxis[i] = static_cast<double>(i);
-    if (wb.dialogKind == FileKind::Chn)
-        loadChnFiles(wb, paths, out);
+    if (auto* chn = std::get_if<std::vector<ChnFile>>(&files))
+        loadChnFiles(wb, *chn, out);
     else
-        loadKvenFiles(wb, paths, out);
-    // Spectra read before a failing file stay; the store is consistent in every case.
+        loadKvenFiles(wb, std::get<std::vector<KvenFile>>(files), out);
     m.spectrumCount = static_cast<std::int32_t>(m.spectra.size());
     wb.unit.activeSeriesIndex = 0;
     m.checkedCount = m.spectrumCount;
     wb.controls.listVisible = true;
+    return out;
+}
+
+} // namespace
+
+Outcome openChosenFiles(Workbench& wb, const std::vector<std::string>& paths, FileKind kind) {
+    // The chosen files are held with their full paths, as the open dialog returns them. A loading
+    // that fails leaves the dialog's list, filter and folder as they were, with the store.
+    const std::vector<std::string> oldPaths = wb.dialogPaths;
+    const FileKind oldKind = wb.dialogKind;
+    const std::string oldFolder = wb.currentFolder;
+    wb.dialogPaths.clear();
+    for (const std::string& path : paths)
+        wb.dialogPaths.push_back(resolvePath(wb.currentFolder, path));
+    wb.dialogKind = kind;
+    if (!paths.empty())
+        wb.currentFolder = folderOf(wb.dialogPaths.front());
+    Outcome out = loadDialogPaths(wb);
     if (out.failed) {
-        m.progressStep = 0;
-        wb.controls.gauge = Gauge{};
+        wb.dialogPaths = oldPaths;
+        wb.dialogKind = oldKind;
+        wb.currentFolder = oldFolder;
     }
     return out;
+}
+
+Outcome loadDialogPaths(Workbench& wb) {
+    return loadPaths(wb, wb.dialogPaths);
+}
+
+Outcome loadStartFiles(Workbench& wb) {
+    std::vector<std::string> paths = wb.dialogPaths;
+    paths.insert(paths.end(), wb.options.commandLinePaths.begin(), wb.options.commandLinePaths.end());
+    return loadPaths(wb, paths);
 }
 
 Outcome reopenAllInDir(Workbench& wb) {
@@ -151,10 +211,14 @@ Outcome reopenAllInDir(Workbench& wb) {
     if (names.empty())
         return {};
     std::sort(names.begin(), names.end());
+    const std::vector<std::string> oldPaths = wb.dialogPaths;
     wb.dialogPaths.clear();
     for (const std::string& name : names)
         wb.dialogPaths.push_back(joinPath(wb.currentFolder, name));
-    return loadDialogPaths(wb);
+    Outcome out = loadDialogPaths(wb);
+    if (out.failed)
+        wb.dialogPaths = oldPaths;
+    return out;
 }
 
 } // namespace tofana

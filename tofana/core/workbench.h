@@ -136,7 +136,7 @@ enum class FileKind { Chn = 1, Kven = 2 };
 
 // Choices that hold for a whole run of the program.
 struct RunOptions {
-    std::vector<std::string> commandLinePaths; // appended to the paths of every loading
+    std::vector<std::string> commandLinePaths; // loaded once, at program start
     // Alternative configuration: integer counts, proton mass in the kinematics, and the
     // projectile current taken from the end of each file name.
     bool currentFromFileName = false;
@@ -180,6 +180,11 @@ Colour automaticColour(int index);
 std::string TitleFromFileName(const std::string& path);
 // One step of the progress gauge out of `total`.
 void AdvanceProgress(Workbench& wb, int total);
+// The x axis holds particle energies made from the times of flight (not KVEN energies, which
+// are linear in the row): the time-of-flight dialog has converted it and is then disabled.
+inline bool onEnergyAxis(const Workbench& wb) {
+    return wb.main.axisConverted && !wb.controls.timeEnergyEnabled;
+}
 // Resets the state before a loading.
 void ResetWorkbench(Workbench& wb);
 // Sets `checkedCount` and `activeSeriesIndex` from the `checked` fields.

@@ -1,6 +1,7 @@
 // Fuzz target: a CHN spectrum file, read and loaded into the store, then divided by the current
 // at the end of its file name (the alternative configuration) on the way to a time axis. A record
-// that loads has 1024 live-time corrected counts, and they stay finite.
+// that loads has 1024 live-time corrected counts, and they stay finite; a file that is not a
+// spectrum leaves the store as it was.
 #include "chn_reader.h"
 #include "fuzz_fixtures.h"
 #include "loading.h"
@@ -22,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(record->startSeconds.size() == 2 && record->startDateTime.size() == 12,
                       "header texts of fixed width");
     } else {
-        fuzz::require(size < CHN_RECORD_BYTES, "only a short file is refused");
+        // Only a short record, one without the file type -1, or one with a negative count.
+        bool negative = false;
+        for (std::size_t i = 32; i + 4 <= CHN_RECORD_BYTES && i + 4 <= size; i += 4)
+            negative = negative || (data[i + 3] & 0x80) != 0;
+        fuzz::require(size < CHN_RECORD_BYTES || data[0] != 0xFF || data[1] != 0xFF || negative,
+                      "only a file that is not a spectrum is refused");
     }
 
     Workbench wb;

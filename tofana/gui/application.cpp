@@ -126,8 +126,7 @@ Workbench startingWorkbench(const RunOptions& options) {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     wb.currentFolder = folder;
-    // Later loadings append the command-line files again after the current folder has moved to
-    // the chosen files: they are held with their full paths.
+    // The command-line files are held with their full paths, as the open dialog gives them.
     for (std::string& path : wb.options.commandLinePaths)
         path = resolvePath(folder, path);
     wb.tof.configPath = defaultConfigPath();
@@ -160,7 +159,7 @@ int runScript(const std::string& scriptPath, const std::vector<std::string>& kve
     if (!wb.options.commandLinePaths.empty() || !kvenPaths.empty()) {
         // The loading at start, as the window does it.
         const Outcome start =
-            kvenPaths.empty() ? loadDialogPaths(wb) : openChosenFiles(wb, kvenPaths, FileKind::Kven);
+            kvenPaths.empty() ? loadStartFiles(wb) : openChosenFiles(wb, kvenPaths, FileKind::Kven);
         for (std::size_t i = 0; i < start.messages.size(); ++i)
             std::cerr << (start.failed && i + 1 == start.messages.size() ? "tofana: " : "")
                       << start.messages[i] << '\n';

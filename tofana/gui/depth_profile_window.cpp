@@ -1,6 +1,7 @@
 #include "depth_profile_window.h"
 
 #include "qcp_chart.h"
+#include "unsaved_work.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,6 +47,10 @@ TForm2::TForm2(Workbench& wb, QWidget* parent) : QMainWindow(parent, Qt::Window)
     setCentralWidget(Depthchart);
     buildMenus();
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Depth profile", text); };
+    askUser_ = [this](const QString& text) {
+        return QMessageBox::question(this, "Depth profile", text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
 }
 
 TForm2::~TForm2() = default;
@@ -147,6 +152,8 @@ void TForm2::Showlegend1Click() {
 }
 
 void TForm2::Cleargraph1Click() {
+    if (unsavedProfiles(state_) && !askUser_("The depth profiles were not saved. Clear them anyway?"))
+        return;
     clearProfiles(state_);
     showProfiles();
 }
@@ -183,7 +190,10 @@ void TForm2::saveAs(const QString& path, SaveType type) {
         return chart_->savePicture(target, t == SaveType::Svg ? desktop::PictureType::Svg
                                                               : desktop::PictureType::Bitmap);
     };
-    report(saveDepthProfiles(wb_, state_, path.toStdString(), type, writer));
+    const Outcome out = saveDepthProfiles(wb_, state_, path.toStdString(), type, writer);
+    if (!out.failed)
+        markProfilesSaved(state_);
+    report(out);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

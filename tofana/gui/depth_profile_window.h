@@ -24,6 +24,10 @@ class TForm2 : public QMainWindow {
     TForm2(Workbench& wb, QWidget* parent);
     ~TForm2() override;
     void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+    // Asks before profiles that were not saved are thrown away; tests answer instead.
+    void setQuestionHandler(std::function<bool(const QString&)> handler) { askUser_ = std::move(handler); }
+    // The window counts among the open depth-profile windows (until it closes).
+    bool isOpen() const { return open_; }
     // Opens on the ticked spectra with the first profile of the chosen interval ("Depth Spectrum").
     Outcome FormShow();
     const DepthWindow& state() const { return state_; }
@@ -66,6 +70,7 @@ class TForm2 : public QMainWindow {
     QAction* Showlegend1 = nullptr;
     bool open_ = false;
     std::function<void(const QString&)> showMessage_;
+    std::function<bool(const QString&)> askUser_;
 };
 
 } // namespace tofana

@@ -8,12 +8,14 @@
 #include "qcustomplot_chart.h"
 #include "smooth_dialog_window.h"
 #include "tof_dialog_window.h"
+#include "unsaved_work.h"
 
 #include <qcustomplot.h>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -90,6 +92,10 @@ TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(
     setWindowTitle("Tofana");
     setAcceptDrops(true);
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Tofana", text); };
+    askUser_ = [this](const QString& text) {
+        return QMessageBox::question(this, "Tofana", text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
     wb_.onProgress = [this](const Gauge& gauge) { onGauge(gauge); };
     buildChart();
     buildListPanel();
@@ -208,7 +214,8 @@ void TForm1::buildMenus() {
     Reopenallindirectory1 = addItem(file, "Re-open all in dir", "Reopenallindirectory1",
                                     QKeySequence("Ctrl+R"), &TForm1::Reopenallindirectory1Click);
     Savechart1 = addItem(file, "Save as...", "Savechart1", QKeySequence("Ctrl+S"), &TForm1::Savechart1Click);
-    addItem(file, "Exit", "Exit1", QKeySequence("Ctrl+X"), &TForm1::Exit1Click);
+    // Quit on the platform's own keys; Ctrl+X is Cut everywhere else.
+    addItem(file, "Exit", "Exit1", QKeySequence(QKeySequence::Quit), &TForm1::Exit1Click);
 
     QMenu* calc = menuBar()->addMenu("Calculate");
     calc->setToolTipsVisible(true);
@@ -362,18 +369,25 @@ void TForm1::showMarkers() {
 
 // ---- loading and saving ------------------------------------------------------------------
 
-void TForm1::FormCreate() {
-    if (wb_.options.commandLinePaths.empty())
-        return;
-    const Outcome outcome = loadDialogPaths(wb_);
-    showNewAxis();
+// A loading that failed changed nothing: the chart keeps its curves and the user's zoom.
+void TForm1::showLoading(const Outcome& outcome) {
+    if (!outcome.failed) {
+        savedStore_ = storeFingerprint(wb_.main);
+        showNewAxis();
+    }
+    onGauge(wb_.controls.gauge);
     report(outcome);
 }
 
+void TForm1::FormCreate() {
+    if (wb_.options.commandLinePaths.empty())
+        return;
+    const Outcome outcome = loadStartFiles(wb_);
+    showLoading(outcome);
+}
+
 void TForm1::openFiles(const QStringList& paths, FileKind kind) {
-    const Outcome outcome = openChosenFiles(wb_, toPaths(paths), kind);
-    showNewAxis();
-    report(outcome);
+    showLoading(openChosenFiles(wb_, toPaths(paths), kind));
 }
 
 void TForm1::Open1Click() {
@@ -389,17 +403,55 @@ void TForm1::Open1Click() {
     openFiles(dialog.selectedFiles(), kven ? FileKind::Kven : FileKind::Chn);
 }
 
+int TForm1::unsavedDepthWindows() const {
+    int count = 0;
+    for (const TForm2* window : findChildren<TForm2*>())
+        if (window->isOpen() && unsavedProfiles(window->state()))
+            ++count;
+    return count;
+}
+
+bool TForm1::mayDiscardStore() {
+    const bool store = wb_.main.spectrumCount > 0 && storeFingerprint(wb_.main) != savedStore_;
+    const int profiles = unsavedDepthWindows();
+    if (!store && profiles == 0)
+        return true;
+    QString what;
+    if (store)
+        what = "The spectra hold sums, arithmetic results or a converted axis that were not saved";
+    if (profiles > 0)
+        what += QString(store ? ", and the depth-profile windows hold" : "The depth-profile windows hold") +
+                " profiles that were not saved";
+    return askUser_(what + ". Discard them and load the files again?");
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (unsavedDepthWindows() > 0 &&
+        !askUser_("A depth-profile window holds profiles that were not saved. Quit anyway?")) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The secondary windows go with the main window, so that the program ends.
+    for (QWidget* window : findChildren<QWidget*>())
+        if (window->isWindow() && window->isVisible())
+            window->close();
+}
+
 void TForm1::Reopenallindirectory1Click() {
-    const Outcome outcome = reopenAllInDir(wb_);
-    showNewAxis();
-    report(outcome);
+    if (!mayDiscardStore())
+        return;
+    showLoading(reopenAllInDir(wb_));
 }
 
 void TForm1::saveChartAs(const QString& path, SaveType type) {
     const PictureWriter writer = [this](const std::string& target, SaveType t) {
         return tofana::saveChartAs(*chart_, target, t);
     };
-    report(saveAs(wb_, path.toStdString(), type, writer));
+    const Outcome outcome = saveAs(wb_, path.toStdString(), type, writer);
+    if (!outcome.failed)
+        savedStore_ = storeFingerprint(wb_.main);
+    report(outcome);
     onGauge(wb_.controls.gauge);
 }
 
@@ -583,9 +635,19 @@ void TForm1::DepthSpectrum1Click() {
     }
     auto* window = new TForm2(wb_, this);
     window->setMessageHandler(showMessage_);
+    window->setQuestionHandler(askUser_);
     connect(window, &TForm2::storeChanged, this, &TForm1::showStore);
     connect(window, &TForm2::backgroundDrawn, this, &TForm1::showBackground);
-    connect(window, &TForm2::closed, this, &TForm1::showControls);
+    connect(window, &TForm2::closed, this, [this, window] {
+        // The background lines of a corrected profile go with the window that drew them.
+        if (backgroundFrom_ == window || backgroundFrom_.isNull()) {
+            background_.clear();
+            backgroundFrom_ = nullptr;
+            showMarkers();
+            chart_->redraw(false);
+        }
+        showControls();
+    });
     depthWindow_ = window;
     report(window->FormShow());
     showControls();
@@ -593,6 +655,7 @@ void TForm1::DepthSpectrum1Click() {
 }
 
 void TForm1::showBackground(const std::vector<BackgroundLine>& lines) {
+    backgroundFrom_ = qobject_cast<TForm2*>(sender());
     background_.clear();
     for (const BackgroundLine& l : lines)
         background_.push_back({l.x1, l.y1, l.x2, l.y2, BLACK});

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ class TForm1 : public QMainWindow {
     QCustomPlot* plot() const;
     // Shows a message the way the window does (a message box); tests record them instead.
     void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+    // Asks before work is thrown away (a yes/no question box); tests answer instead.
+    void setQuestionHandler(std::function<bool(const QString&)> handler) { askUser_ = std::move(handler); }
 
     // The loading at program start with the command-line paths.
     void FormCreate();
@@ -69,6 +72,8 @@ class TForm1 : public QMainWindow {
     void showNewAxis();
 
   protected:
+    // Closing asks first while a depth-profile window holds profiles that were not saved.
+    void closeEvent(QCloseEvent* event) override;
     // Files dropped on the window are opened: KVEN out files when every one ends in ".out".
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -80,6 +85,12 @@ class TForm1 : public QMainWindow {
     QAction* addItem(QMenu* menu, const QString& caption, const QString& name, const QKeySequence& keys,
                      void (TForm1::*handler)(), bool checkable = false);
     void report(const Outcome& outcome);
+    // Shows the store after a loading; a loading that failed changed nothing.
+    void showLoading(const Outcome& outcome);
+    // The open depth-profile windows that hold profiles not saved since they last changed.
+    int unsavedDepthWindows() const;
+    // True when nothing would be lost by replacing the store, or the user agrees to lose it.
+    bool mayDiscardStore();
     void showTicks();
     void showControls();
     void rebuildList();
@@ -142,10 +153,13 @@ class TForm1 : public QMainWindow {
     QPointer<TForm4> smoothDialog_;
     QPointer<TForm5> mapWindow_;
     std::vector<Segment> background_;   // lines of the last corrected depth profile
+    QPointer<TForm2> backgroundFrom_;   // the window that drew them
+    std::uint64_t savedStore_ = 0;      // fingerprint of the store when loaded or last saved
     std::vector<double> intervalMarks_; // blue lines of the interval pick
     std::optional<double> peakMark_;    // yellow line of the peak pick
     bool syncingList_ = false;
     std::function<void(const QString&)> showMessage_;
+    std::function<bool(const QString&)> askUser_;
 };
 
 } // namespace tofana

@@ -111,6 +111,19 @@ TEST(Normalize, OnAConvertedAxisThePickedTimeGivesTheChannel) {
     EXPECT_EQ(wb.main.spectra[0].counts[100], 200);
 }
 
+TEST(Normalize, OnAnEnergyAxisThePickedEnergyGivesTheNearestChannel) {
+    ScratchFolder folder;
+    Workbench wb = energySeries(folder);
+    const std::size_t peak = 1023 - 563;
+    wb.unit.firstPointPicked = true;
+    wb.unit.cursorX = wb.main.xAxis[peak] + 0.4;
+    ASSERT_FALSE(normalizeChecked(wb).failed);
+    EXPECT_EQ(wb.controls.statusPanels[2], std::to_string(peak));
+    const double top = wb.main.spectra[0].counts[peak];
+    for (const Tspektrum& s : wb.main.spectra)
+        EXPECT_EQ(s.counts[peak], top);
+}
+
 TEST(Multiply, RowsAreMatchedInListOrderByTheLastThreeCharacters) {
     ScratchFolder folder;
     Workbench wb = loadedWorkbench(folder, 3, stepRaw);

@@ -316,3 +316,90 @@ TEST(DepthTables, SavesAndReportsAnUnwritableFolder) {
     ASSERT_TRUE(out.failed);
     EXPECT_NE(out.messages.back().find("missing/profile.dat"), std::string::npos);
 }
+
+namespace {
+
+// What a profile point must be, worked out from the axis and the counts alone.
+struct Expected {
+    double plain = 0;
+    double corrected = 0;
+};
+Expected expectedOnEnergyAxis(const std::vector<double>& x, const std::vector<double>& c, double a,
+                              double b) {
+    std::vector<std::size_t> in;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (x[i] >= a && x[i] <= b)
+            in.push_back(i);
+    Expected e;
+    if (in.empty())
+        return e;
+    // One channel alone has no background line: its corrected value is 0.
+    const bool line = in.size() > 1;
+    // Energies fall with the index here, so the low end is the last channel of the run.
+    const std::size_t low = in.back(), high = in.front();
+    for (std::size_t i : in) {
+        e.plain += c[i];
+        if (line)
+            e.corrected += c[i] - (c[low] + (c[high] - c[low]) * (x[i] - x[low]) / (x[high] - x[low]));
+    }
+    e.corrected = std::nearbyint(e.corrected);
+    return e;
+}
+
+} // namespace
+
+TEST(DepthOnEnergyAxis, SumsExactlyTheChannelsWhoseEnergyLiesInTheInterval) {
+    ScratchFolder folder;
+    Workbench wb = energySeries(folder);
+    const std::vector<double>& x = wb.main.xAxis;
+    // The peak channel 563 of the time axis stands at index 1023 - 563 of the reversed counts.
+    const std::size_t peak = 1023 - 563;
+    const int centre = static_cast<int>(x[peak]);
+    // Intervals whose ends fall exactly on a channel's energy, on the peak, and around it.
+    const int lowChannelEnergy = static_cast<int>(std::ceil(x[peak + 9]));
+    const int highChannelEnergy = static_cast<int>(std::floor(x[peak - 9]));
+    const std::vector<std::pair<int, int>> intervals = {
+        {centre - 150, centre + 150},
+        {centre, centre + 1},
+        {lowChannelEnergy, highChannelEnergy},
+        {static_cast<int>(x[peak + 3]), static_cast<int>(x[peak - 3])}};
+    for (const auto& [a, b] : intervals) {
+        chooseInterval(wb, a, b);
+        DepthWindow window;
+        ASSERT_FALSE(openDepthWindow(wb, window).failed);
+        ASSERT_FALSE(addDepthProfile(wb, window, true).failed);
+        for (std::size_t k = 0; k < wb.main.spectra.size(); ++k) {
+            const Expected e = expectedOnEnergyAxis(x, wb.main.spectra[k].counts, a, b);
+            EXPECT_EQ(window.profiles[0].points[k], e.plain) << a << " to " << b << ", spectrum " << k;
+            EXPECT_EQ(window.profiles[1].points[k], e.corrected) << a << " to " << b << ", spectrum " << k;
+        }
+        EXPECT_GT(window.profiles[0].points[0], 0) << a << " to " << b;
+        closeDepthWindow(wb);
+    }
+}
+
+TEST(DepthOnEnergyAxis, BackgroundLineJoinsTheEndChannelsOfTheInterval) {
+    ScratchFolder folder;
+    Workbench wb = energySeries(folder);
+    const std::vector<double>& x = wb.main.xAxis;
+    const std::size_t peak = 1023 - 563;
+    chooseInterval(wb, static_cast<int>(std::floor(x[peak + 12])), static_cast<int>(std::ceil(x[peak - 12])));
+    DepthWindow window;
+    ASSERT_FALSE(openDepthWindow(wb, window).failed);
+    ASSERT_FALSE(addDepthProfile(wb, window, true).failed);
+    ASSERT_EQ(window.backgroundLines.size(), 3u);
+    const BackgroundLine& line = window.backgroundLines[0];
+    EXPECT_EQ(line.x1, x[peak + 12]);
+    EXPECT_EQ(line.x2, x[peak - 12]);
+    EXPECT_EQ(line.y1, wb.main.spectra[0].counts[peak + 12]);
+    EXPECT_EQ(line.y2, wb.main.spectra[0].counts[peak - 12]);
+
+    // An interval between two channels' energies holds no channel: 0, and no line is drawn.
+    const double gapLow = x[peak + 1], gapHigh = x[peak];
+    if (std::floor(gapHigh) > gapLow + 1) {
+        chooseInterval(wb, static_cast<int>(gapLow) + 1, static_cast<int>(gapLow) + 1);
+        ASSERT_FALSE(addDepthProfile(wb, window, true).failed);
+        EXPECT_EQ(window.profiles.back().points[0], 0);
+        EXPECT_TRUE(window.backgroundLines.empty());
+    }
+}

@@ -64,30 +64,73 @@ TEST(ChnLoading, FileWithLiveTimeZeroIsLeftOutAndTheOthersCloseTheGap) {
     EXPECT_TRUE(wb.controls.listVisible);
 }
 
-TEST(ChnLoading, ShortOrMissingFileStopsTheLoadingAndKeepsTheSpectraBefore) {
+TEST(ChnLoading, AFileThatCannotBeLoadedLeavesTheWorkbenchAsItWas) {
     ScratchFolder folder;
     writeChn(folder.file("a.chn"), ChnContent{});
-    for (const std::string& bad : {DATA + "/short_record.chn", folder.file("missing.chn")}) {
+    writeChn(folder.file("b.chn"), ChnContent{});
+    ChnContent negative;
+    negative.raw[17] = -100380566;
+    writeChn(folder.file("negative.chn"), negative);
+    std::string random(5000, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    writeText(folder.file("random.chn"), random);
+    std::string noType = readFile(folder.file("a.chn"));
+    noType[0] = noType[1] = '\0';
+    writeText(folder.file("no type.chn"), noType);
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {DATA + "/short_record.chn", "bytes; a CHN spectrum needs 4128"},
+        {folder.file("missing.chn"), "Cannot open"},
+        {folder.file("random.chn"), "not a CHN spectrum (it does not begin with the file type -1)"},
+        {folder.file("no type.chn"), "not a CHN spectrum (it does not begin with the file type -1)"},
+        {folder.file("negative.chn"), "channel 17 holds a negative count (-100380566); not a CHN spectrum"},
+    };
+    for (const auto& c : cases) {
         Workbench wb = workbenchIn(folder.path());
+        ASSERT_FALSE(openChosenFiles(wb, {folder.file("b.chn"), folder.file("a.chn")}, FileKind::Chn).failed);
+        wb.main.spectra[1].checked = false;
+        recountChecked(wb);
+        wb.main.intervalChosen = true;
+        const Workbench before = wb;
         const Outcome out =
-            openChosenFiles(wb, {folder.file("a.chn"), bad, folder.file("a.chn")}, FileKind::Chn);
-        ASSERT_TRUE(out.failed);
-        EXPECT_NE(out.messages.back().find(bad), std::string::npos) << out.messages.back();
-        EXPECT_EQ(wb.main.spectrumCount, 1);
+            openChosenFiles(wb, {folder.file("a.chn"), c.path, folder.file("a.chn")}, FileKind::Chn);
+        ASSERT_TRUE(out.failed) << c.path;
+        ASSERT_EQ(out.messages.size(), 1u);
+        EXPECT_NE(out.messages.back().find(c.path), std::string::npos) << out.messages.back();
+        EXPECT_NE(out.messages.back().find(c.reason), std::string::npos) << out.messages.back();
+        ASSERT_EQ(wb.main.spectra.size(), 2u);
+        EXPECT_EQ(wb.main.spectra[0].title, "b");
+        EXPECT_FALSE(wb.main.spectra[1].checked);
         EXPECT_EQ(wb.main.checkedCount, 1);
+        EXPECT_TRUE(wb.main.intervalChosen);
+        EXPECT_EQ(wb.main.xAxis, before.main.xAxis);
+        EXPECT_EQ(wb.dialogPaths, before.dialogPaths);
+        EXPECT_EQ(wb.currentFolder, before.currentFolder);
+        EXPECT_EQ(wb.controls.caption, before.controls.caption);
+        EXPECT_EQ(wb.main.progressStep, 0);
+        EXPECT_FALSE(wb.controls.gauge.active);
     }
 }
 
-TEST(ChnLoading, CommandLinePathsFollowTheChosenFilesAtEveryLoading) {
+TEST(ChnLoading, CommandLineFilesLoadOnceAtStart) {
     ScratchFolder folder;
     for (const char* name : {"a.chn", "b.chn", "c.chn"})
         writeChn(folder.file(name), ChnContent{});
     Workbench wb = workbenchIn(folder.path());
     wb.options.commandLinePaths = {folder.file("c.chn")};
+    ASSERT_FALSE(loadStartFiles(wb).failed);
+    ASSERT_EQ(wb.main.spectra.size(), 1u);
+    EXPECT_EQ(wb.main.spectra[0].title, "c");
+    // A later loading holds exactly the files chosen then.
     openChosenFiles(wb, {folder.file("a.chn"), folder.file("b.chn")}, FileKind::Chn);
-    ASSERT_EQ(wb.main.spectra.size(), 3u);
+    ASSERT_EQ(wb.main.spectra.size(), 2u);
     EXPECT_EQ(wb.main.spectra[0].title, "a");
-    EXPECT_EQ(wb.main.spectra[2].title, "c");
+    EXPECT_EQ(wb.main.spectra[1].title, "b");
+    ASSERT_FALSE(reopenAllInDir(wb).failed);
+    EXPECT_EQ(wb.main.spectra.size(), 3u);
     // The caption names the current folder as the system does; the application title, the
     // folder of the chosen files with its separator.
     EXPECT_EQ(wb.controls.caption, "Tofana - " + folder.path());
@@ -168,6 +211,26 @@ TEST(KvenLoading, FileWithAnotherRowCountIsRefusedAndTheOthersLoad) {
     EXPECT_EQ(wb.main.spectra[1].counts[1], 6);
 }
 
+TEST(KvenLoading, FileWithOtherEnergiesIsRefusedAndTheOthersLoad) {
+    // 2 keV helium, 3 keV deuterium: tables of the same length on other energies.
+    ScratchFolder folder;
+    writeKven(folder.file("he.out"), {{"0.500", 1}, {"0.600", 2}, {"0.700", 3}});
+    writeKven(folder.file("d.out"), {{"0.500", 4}, {"0.650", 5}, {"0.800", 6}});
+    writeKven(folder.file("he2.out"), {{"0.500", 7}, {"0.600", 8}, {"0.700", 9}});
+    Workbench wb = workbenchIn(folder.path());
+    const Outcome out = openChosenFiles(
+        wb, {folder.file("he.out"), folder.file("d.out"), folder.file("he2.out")}, FileKind::Kven);
+    EXPECT_FALSE(out.failed);
+    ASSERT_EQ(out.messages,
+              std::vector<std::string>{"The energies of " + folder.file("d.out") + " differ from those of " +
+                                       folder.file("he.out") +
+                                       " from row 2 of the table on (650 eV instead of 600 eV); the file is "
+                                       "left out."});
+    ASSERT_EQ(wb.main.spectrumCount, 2);
+    EXPECT_EQ(wb.main.spectra[1].seriesTitle, "he2");
+    EXPECT_EQ(wb.main.xAxis, (std::vector<double>{500, 600, 700}));
+}
+
 TEST(KvenLoading, FirstTableSetsTheChannelCountWhenTheFileEndsEarly) {
     ScratchFolder folder;
     writeKven(folder.file("a.out"), {{"0.500", 1}, {"0.600", 2}, {"0.700", 3}});
@@ -187,13 +250,14 @@ TEST(KvenLoading, MissingHeaderOrBadNumberIsReportedWithFileAndLine) {
     ASSERT_TRUE(out.failed);
     EXPECT_NE(out.messages.back().find("no_table_header.kven.out: no line \" Energy [keV]  # of particles\""),
               std::string::npos);
+    ASSERT_FALSE(openChosenFiles(wb, {DATA + "/crlf_table.kven.out"}, FileKind::Kven).failed);
     out = openChosenFiles(wb, {DATA + "/crlf_table.kven.out", DATA + "/bad_energy.kven.out"}, FileKind::Kven);
     ASSERT_TRUE(out.failed);
     EXPECT_NE(out.messages.back().find("bad_energy.kven.out:10: energy '0,800' is not a number"),
               std::string::npos)
         << out.messages.back();
+    // The spectrum of the loading before stays, on its energy axis.
     EXPECT_EQ(wb.main.spectrumCount, 1);
-    // The spectrum read before the bad file keeps its energy axis.
     EXPECT_EQ(wb.main.xAxis[3], 950);
 
     // An energy whose eV do not fit the axis is refused, not capped.

@@ -46,6 +46,8 @@ struct Session {
     ScratchFolder folder;
     std::unique_ptr<TForm1> window;
     std::vector<QString> messages;
+    std::vector<QString> questions;
+    bool answer = true;
 
     Session() {
         application();
@@ -55,6 +57,10 @@ struct Session {
         wb.main.intervalChosen = true;
         window = std::make_unique<TForm1>(std::move(wb));
         window->setMessageHandler([this](const QString& text) { messages.push_back(text); });
+        window->setQuestionHandler([this](const QString& text) {
+            questions.push_back(text);
+            return answer;
+        });
         window->resize(900, 600);
         window->showStore();
         window->show();
@@ -152,4 +158,58 @@ TEST(LeisMapWindow, ScrollsReadsOutAndSaves) {
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0], "File KVEN0.IN not found");
     EXPECT_EQ(s.wb().tables.map.mapImage.width, 0);
+}
+
+TEST(UnsavedWork, QuittingClearingAndReopeningAskFirst) {
+    Session s;
+    auto* exit = s.window->findChild<QAction*>("Exit1");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->shortcut(), QKeySequence(QKeySequence::Quit));
+
+    s.window->DepthSpectrum1Click();
+    TForm2* depth = s.window->depthWindow();
+    ASSERT_NE(depth, nullptr);
+    auto* chart = depth->findChild<QCustomPlot*>("Depthchart");
+
+    // A profile never saved: quitting and clearing ask, and "No" keeps everything.
+    s.answer = false;
+    EXPECT_FALSE(s.window->close());
+    EXPECT_TRUE(s.window->isVisible());
+    trigger(depth, "Cleargraph1");
+    EXPECT_EQ(chart->graphCount(), 1);
+    ASSERT_EQ(s.questions.size(), 2u);
+
+    // Saved profiles are cleared without a question; a new one is unsaved again.
+    depth->saveAs(QString::fromStdString(s.folder.file("depth.csv")), SaveType::Csv);
+    trigger(depth, "Cleargraph1");
+    EXPECT_EQ(chart->graphCount(), 0);
+    EXPECT_EQ(s.questions.size(), 2u);
+    trigger(depth, "AddAnother");
+    depth->close();
+
+    // A sum not saved: "Re-open all in dir" asks and keeps the store on "No".
+    s.window->findChild<QPushButton*>("ButSum")->click();
+    ASSERT_EQ(s.wb().main.spectrumCount, 5);
+    trigger(s.window.get(), "Reopenallindirectory1");
+    EXPECT_EQ(s.questions.size(), 3u);
+    EXPECT_EQ(s.wb().main.spectrumCount, 5);
+    s.answer = true;
+    trigger(s.window.get(), "Reopenallindirectory1");
+    EXPECT_EQ(s.wb().main.spectrumCount, 4);
+    // Just loaded: nothing to lose, no question.
+    trigger(s.window.get(), "Reopenallindirectory1");
+    EXPECT_EQ(s.questions.size(), 4u);
+    EXPECT_TRUE(s.window->close());
+}
+
+TEST(DepthProfileWindow, BackgroundLinesGoWithTheWindowThatDrewThem) {
+    Session s;
+    const int itemsBefore = s.window->plot()->itemCount();
+    s.window->DepthSpectrum1Click();
+    TForm2* depth = s.window->depthWindow();
+    ASSERT_NE(depth, nullptr);
+    trigger(depth, "Addcorrecteddepthprofile1");
+    EXPECT_EQ(s.window->plot()->itemCount(), itemsBefore + 4);
+    depth->close();
+    EXPECT_EQ(s.window->plot()->itemCount(), itemsBefore);
 }

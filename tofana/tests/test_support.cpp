@@ -2,7 +2,9 @@
 
 #include "loading.h"
 #include "script.h"
+#include "tof_dialog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +100,27 @@ ScriptRun runScriptText(Workbench& wb, const std::string& text, const std::strin
     ScriptRunner runner(wb, nullptr, out, err);
     const int status = runner.run(in, fileName);
     return {status, out.str(), err.str()};
+}
+
+// A Ni-like peak near channel 563 of a time spectrum over a flat background.
+std::int32_t energyPeakRaw(int spectrum, int channel) {
+    const double d = (channel - 563) / 6.0;
+    return static_cast<std::int32_t>(40 + spectrum + std::lround(900 * std::exp(-d * d)));
+}
+
+// The series converted to an energy axis by the time-of-flight dialog (2 keV He, default set-up).
+Workbench energySeries(const ScratchFolder& folder) {
+    Workbench wb = loadedWorkbench(folder, 3, energyPeakRaw);
+    TofDialog dlg;
+    openTofDialog(wb, dlg);
+    dlg.timeRangeIndex = 1;
+    calculate(wb, dlg);
+    wb.main.peakPositionText = "563";
+    getPeakPosition(wb, dlg);
+    setEnergySpectrum(wb, dlg, true);
+    if (applyAxis(wb, dlg).failed || !onEnergyAxis(wb))
+        throw std::runtime_error("the energy axis of the test series failed");
+    return wb;
 }
 
 } // namespace tofana::testing

@@ -36,6 +36,10 @@ Workbench workbenchIn(const std::string& folder);
 // Loads `count` CHN spectra named s000.chn, s001.chn, ... whose raw counts are given by `raw`.
 Workbench loadedWorkbench(const ScratchFolder& folder, int count,
                           std::int32_t (*raw)(int spectrum, int channel));
+// Raw counts of a peak near channel 563 over a flat background that grows with the spectrum.
+std::int32_t energyPeakRaw(int spectrum, int channel);
+// Three such spectra converted to an energy axis by the time-of-flight dialog (2 keV He).
+Workbench energySeries(const ScratchFolder& folder);
 // A store held only in memory: one ticked spectrum per row of `counts`, named s0, s1, ..., on a
 // channel axis 0 .. N - 1, with the state of the main window after a loading.
 Workbench storeOf(const std::vector<std::vector<double>>& counts, const std::string& folder = "");

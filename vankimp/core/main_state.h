@@ -73,4 +73,16 @@ inline bool closeNeedsQuestion(const MainState& s) {
 
 inline constexpr char CLOSE_QUESTION[] = "Close the form? Spectrum is not saved yet.";
 
+// True when an import would clear a chart that was not saved: the energy spectrum of a new file
+// joins the spectra on the chart, but replaces a depth profile.
+inline bool importNeedsQuestion(const MainState& s) {
+    return !s.SavedFlag && !s.chart.series.empty() && s.mode != ChartMode::EnergyMode;
+}
+// True when "Depth profile" would replace a chart that was not saved.
+inline bool depthProfileNeedsQuestion(const MainState& s) {
+    return !s.SavedFlag && !s.chart.series.empty();
+}
+
+inline constexpr char REPLACE_QUESTION[] = "Replace the chart? Spectrum is not saved yet.";
+
 } // namespace vankimp

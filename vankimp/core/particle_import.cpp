@@ -208,10 +208,14 @@ class Parser {
 
     // False when the import must stop (result_.error says why).
     bool line(std::string_view text, std::int64_t k) {
-        if (text.size() == B_ROW_LENGTH && text[0] == 'B')
+        if (text.size() == B_ROW_LENGTH && text[0] == 'B') {
+            ++result_.particleRows;
             return bRow(text, k);
-        if (text.size() == S_ROW_LENGTH && text[0] == 'S')
+        }
+        if (text.size() == S_ROW_LENGTH && text[0] == 'S') {
+            ++result_.particleRows;
             options_.multiFile ? sRowByColumns(text) : sRowByTokens(text, k);
+        }
         return true;
     }
 
@@ -381,6 +385,10 @@ ImportResult importParticleFile(const std::string& path, const ImportOptions& op
     if (reader.failed())
         return failed(readError(path, reader.errorNumber()));
     report(ImportPhase::Parsing, 100);
+    // A text that only looks long enough (a log, a table of another program) is not a particle
+    // list: it would replace the table of the last import by rows of zeros.
+    if (result.particleRows == 0)
+        return failed("no particle rows found in " + path);
     parser.finish();
     result.ok = true;
     return result;

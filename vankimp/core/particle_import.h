@@ -40,8 +40,9 @@ struct ImportResult {
     // The same sum in a wider type: energies near the largest double run the double sum out of
     // range, while their average still is a double.
     long double wideEnergySum = 0;
-    std::int64_t energyCount = 0; // particles whose energy was added to EnergySum
-    int ColumnShift = 0;          // the S-row token shift left at the end of the file
+    std::int64_t energyCount = 0;  // particles whose energy was added to EnergySum
+    std::int64_t particleRows = 0; // B or S rows among the data lines; none refuses the file
+    int ColumnShift = 0;           // the S-row token shift left at the end of the file
     // Messages about rows that were skipped; each kind is given once, with the number of rows
     // it concerned and their first line numbers.
     std::vector<std::string> messages;

@@ -69,6 +69,10 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
         return QMessageBox::question(this, "VANKImp", CLOSE_QUESTION,
                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
+    askReplace_ = [this] {
+        return QMessageBox::question(this, "VANKImp", REPLACE_QUESTION,
+                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -360,7 +364,7 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::importPaths(const QStringList& paths) {
-    if (importing_)
+    if (importing_ || (importNeedsQuestion(session_.main) && !askReplace_()))
         return;
     importing_ = true;
     readSettings();
@@ -431,7 +435,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (!session_.main.imported)
+    if (!session_.main.imported || (depthProfileNeedsQuestion(session_.main) && !askReplace_()))
         return;
     readSettings();
     const Outcome out = depthProfileCommand(session_.main);

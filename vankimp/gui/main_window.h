@@ -41,6 +41,8 @@ class TForm1 : public QMainWindow {
     }
     // The question on closing with unsaved data; true to close. Tests answer it themselves.
     void setCloseQuestion(std::function<bool()> ask) { askClose_ = std::move(ask); }
+    // The question before an import or "Depth profile" replaces a chart that was not saved.
+    void setReplaceQuestion(std::function<bool()> ask) { askReplace_ = std::move(ask); }
 
     // What "Open..." and a drop of files do once the files are known.
     void importPaths(const QStringList& paths);
@@ -78,6 +80,7 @@ class TForm1 : public QMainWindow {
     std::function<void(const QString&)> showMessage_;
     std::function<void(const QString&)> showError_;
     std::function<bool()> askClose_;
+    std::function<bool()> askReplace_;
     QCustomPlot* plot_ = nullptr;
     std::unique_ptr<QcpTitledChart> chart_;
 

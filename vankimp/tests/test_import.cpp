@@ -232,7 +232,6 @@ TEST(Import, FilesWithoutAnAddedEnergyImportWithAverageZero) {
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"header only", folder.write("header.txt", particleFile(headerLines(40), {})), 0, {}},
         {"every energy unreadable",
          folder.write("s.txt", sFile({row, row})),
          2,
@@ -251,6 +250,24 @@ TEST(Import, FilesWithoutAnAddedEnergyImportWithAverageZero) {
         EXPECT_TRUE(s.imported);
         ASSERT_EQ(s.chart.series.size(), 1u); // the empty spectrum is drawn
         EXPECT_EQ(s.chart.series[0].y, std::vector<double>(76, 0));
+    }
+}
+
+TEST(Import, AFileWithoutParticleRowsIsRefusedAndTheLastImportStays) {
+    ScratchFolder folder;
+    MainState s;
+    const std::string row = sRow(particle(5, 1, 0, 0, 0));
+    ASSERT_TRUE(importFiles(s, {folder.write("good.txt", sFile({row, row}))}).ok());
+    const std::string average = s.averageEnergy;
+    std::vector<std::string> notRows = headerLines(40);
+    notRows.push_back(std::string(90, 'b')); // a lower-case 'b' is no particle row
+    for (const std::string& path : {folder.write("header.txt", particleFile(headerLines(40), {})),
+                                    folder.write("lower.txt", particleFile(notRows, {}))}) {
+        const Outcome out = importFiles(s, {path});
+        ASSERT_FALSE(out.ok());
+        EXPECT_EQ(*out.error, "no particle rows found in " + path);
+        EXPECT_EQ(s.table.ParticleCount(), 2);
+        EXPECT_EQ(s.averageEnergy, average);
     }
 }
 

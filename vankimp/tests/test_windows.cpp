@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -45,12 +47,18 @@ struct MainWindowTest : ::testing::Test {
             ++questions;
             return false;
         });
+        window->setReplaceQuestion([this] {
+            ++replaceQuestions;
+            return replaceAnswer;
+        });
     }
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
     std::unique_ptr<TForm1> window;
     QStringList messages;
     int questions = 0;
+    int replaceQuestions = 0;
+    bool replaceAnswer = true;
 };
 
 TEST_F(MainWindowTest, ImportDrawsTheSpectrumAndEnablesTheButtons) {
@@ -89,6 +97,45 @@ TEST_F(MainWindowTest, AFailedImportKeepsTheLastGoodOne) {
     window->importPaths({FIXTURE + ".missing"});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Cannot open")) << messages[0].toStdString();
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+    EXPECT_EQ(window->session().main.table.ParticleCount(), 26);
+}
+
+TEST_F(MainWindowTest, ReplacingAChartNotSavedAsksFirst) {
+    window->importPaths({FIXTURE});
+    window->EnergySpectrumButtonClick();
+    EXPECT_EQ(replaceQuestions, 0) << "a second spectrum joins the chart";
+    replaceAnswer = false;
+    window->Button3Click();
+    EXPECT_EQ(replaceQuestions, 1);
+    EXPECT_EQ(window->session().main.chart.series.size(), 2u) << "the spectra stay";
+    replaceAnswer = true;
+    window->Button3Click();
+    EXPECT_EQ(window->session().main.mode, ChartMode::DepthMode);
+    // A depth profile not saved: an import that would replace it asks too; "Cancel" keeps it.
+    replaceAnswer = false;
+    window->importPaths({FIXTURE});
+    EXPECT_EQ(replaceQuestions, 3);
+    EXPECT_EQ(window->session().main.mode, ChartMode::DepthMode);
+    ScratchFolder folder;
+    window->saveAs(QString::fromStdString(folder.file("depth.csv")));
+    window->importPaths({FIXTURE});
+    EXPECT_EQ(replaceQuestions, 3) << "saved: no question";
+    EXPECT_EQ(window->session().main.mode, ChartMode::EnergyMode);
+}
+
+TEST_F(MainWindowTest, ATextWithoutParticleRowsIsRefusedAndTheLastImportStays) {
+    window->importPaths({FIXTURE});
+    ScratchFolder folder;
+    std::string text;
+    for (int i = 1; i <= 40; ++i)
+        text += "line " + std::to_string(i) + " of a log that is not a particle list\n";
+    const std::string path = folder.file("log.txt");
+    std::ofstream(path, std::ios::binary) << text;
+    window->saveAs(QString::fromStdString(folder.file("chart.csv")));
+    window->importPaths({QString::fromStdString(path)});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "no particle rows found in " + path);
     EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
     EXPECT_EQ(window->session().main.table.ParticleCount(), 26);
 }
