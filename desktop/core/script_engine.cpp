@@ -43,6 +43,8 @@ int ScriptEngine::run(std::istream& in, const std::string& fileName) {
             line.erase(0, 3);
         if (!runLine(line, fileName + ":" + std::to_string(number)))
             return 1;
+        if (stopped_)
+            break;
     }
     return 0;
 }

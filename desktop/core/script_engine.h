@@ -68,6 +68,11 @@ class ScriptEngine {
     // as an error, which is already reported.
     bool runLine(const std::string& line, const std::string& where);
 
+    // Ends the script after the running command, as if it had been the last line: `run` then
+    // returns 0 (a command that closes the program).
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
+
     std::ostream& out() const { return out_; }
     std::ostream& err() const { return err_; }
 
@@ -78,6 +83,7 @@ class ScriptEngine {
     std::ostream& err_;
     ScriptTexts texts_;
     std::map<std::string, ScriptCommand> commands_;
+    bool stopped_ = false;
 };
 
 } // namespace desktop

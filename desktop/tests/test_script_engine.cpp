@@ -17,8 +17,8 @@ struct ScriptRun {
     std::string out, err;
 };
 
-// An engine with "echo WORD..." (prints its words), "fail TEXT" (ends as an error) and
-// "pair A B" (exactly two words, else the usage text).
+// An engine with "echo WORD..." (prints its words), "fail TEXT" (ends as an error),
+// "pair A B" (exactly two words, else the usage text) and "stop" (ends the script).
 ScriptRun runScript(const std::string& text, ScriptTexts texts = {}) {
     std::istringstream in(text);
     std::ostringstream out, err;
@@ -31,6 +31,10 @@ ScriptRun runScript(const std::string& text, ScriptTexts texts = {}) {
                         }});
     engine.add("fail", {"fail TEXT", 1, 1, [](const Words& a) -> bool { throw ScriptError(a[0]); }});
     engine.add("pair", {"pair A B", 0, ANY_COUNT, [](const Words& a) { return a.size() == 2; }});
+    engine.add("stop", {"stop", 0, 0, [&engine](const Words&) {
+                            engine.stop();
+                            return true;
+                        }});
     const int status = engine.run(in, "job.txt");
     return {status, out.str(), err.str()};
 }
@@ -74,4 +78,11 @@ TEST(ScriptEngine, AnErrorNamesFileAndLineAndStopsTheScript) {
     }
     EXPECT_EQ(runScript("echo \"a\n", ScriptTexts{"unterminated quote"}).err,
               "job.txt:1: unterminated quote\n");
+}
+
+TEST(ScriptEngine, ACommandThatStopsTheScriptEndsItWithStatusZero) {
+    const ScriptRun r = runScript("echo a\nstop\necho b\nfail never\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "[a]\n");
+    EXPECT_EQ(r.err, "");
 }

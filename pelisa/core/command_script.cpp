@@ -1,5 +1,6 @@
 #include "command_script.h"
 
+#include "readouts.h"
 #include "script_engine.h"
 #include "xps_error.h"
 #include "xps_export.h"
@@ -82,7 +83,29 @@ void printRow(const XpsSession& s, int row, std::ostream& out) {
     out << '\n';
 }
 
+// The window's controls as the user sees them: the section shown, the smoothing and search
+// settings, whether "Straight" can be pressed, and the row in the row chart with its file.
+void printWindow(const XpsSession& s, std::ostream& out) {
+    const bool loaded = s.loaded();
+    out << "Section: ";
+    if (loaded)
+        out << s.CurrentSection() << " of " << s.xps().Count() << '\n';
+    else
+        out << "-\n";
+    out << "Smooth: " << (s.smoothDown() ? "on" : "off") << "\nSquare size: " << s.squareSize() << " ("
+        << SQUARE_MIN << ".." << (loaded ? s.squareMaximum() : SQUARE_DEFAULT)
+        << ")\nAll: " << (s.all() ? "on" : "off")
+        << "\nMethod: " << METHOD_NAMES[static_cast<int>(s.method())]
+        << "\nStraight: " << (s.straightEnabled() ? "enabled" : "disabled") << "\nRow chart: ";
+    if (loaded && s.chartRow() >= 0)
+        out << s.chartRow() << ' ' << rowFileText(s.files(), s.chartRow()) << '\n';
+    else
+        out << "none\n";
+}
+
 void print(const XpsSession& s, const Args& a, std::ostream& out) {
+    if (a[0] == "window" && a.size() == 1)
+        return printWindow(s, out);
     if (!s.loaded())
         throw XpsError("No spectra loaded");
     if (a[0] == "sections" && a.size() == 1)

@@ -76,6 +76,20 @@ TEST(CommandScript, ReadOutsOfSectionsAfterSmoothing) {
                      "2\t290\t289.8\t-0.1\t3\t1\t5\t7\t0\t0\tyes\n");
 }
 
+TEST(CommandScript, PrintWindowShowsTheControlsBeforeAndAfterLoading) {
+    const ScriptRun r = run("print window\n"
+                            "open " +
+                            test::dataPath("two_sections_a.1") + " " + test::dataPath("two_sections_b.1") +
+                            "\n"
+                            "square-size 1\nsmooth on\nall on\nmethod maximum\npick 2 4\nmark-row 1\n"
+                            "print window\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Section: -\nSmooth: off\nSquare size: 10 (1..10)\nAll: off\nMethod: Least squares\n"
+                     "Straight: disabled\nRow chart: none\n"
+                     "Section: 1 of 2\nSmooth: on\nSquare size: 1 (1..1)\nAll: on\nMethod: Maximum\n"
+                     "Straight: enabled\nRow chart: 1 #File = two_sections_b.1\n");
+}
+
 TEST(CommandScript, ErrorsNameScriptLineAndStopTheRun) {
     const struct {
         const char* script;

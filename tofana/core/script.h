@@ -49,7 +49,8 @@ class ScriptRunner {
     void addSmoothCommands();
     void addMapCommands();
     std::optional<Outcome> printWindowState(const Words& args);
-    // Runs `action` on the depth-profile window opened last, or refuses when none is open.
+    // Runs `action` on the chosen depth-profile window (the one opened last unless `depth-window`
+    // chose another), or refuses when none is open.
     Outcome withDepthWindow(const std::function<Outcome(DepthWindow&)>& action);
     Outcome withSmoothDialog(const std::function<Outcome(SmoothDialog&)>& action);
     Outcome withMapWindow(const std::function<Outcome(MapWindow&)>& action);
@@ -60,6 +61,7 @@ class ScriptRunner {
     Workbench& wb_;
     std::optional<TofDialog> dialog_;          // the open time-of-flight dialog
     std::vector<DepthWindow> depthWindows_;    // the open depth-profile windows, in opening order
+    std::size_t currentDepth_ = 0;             // the one the depth commands work on
     std::optional<SmoothDialog> smoothDialog_; // the open "Smooth/SUM" dialog
     std::optional<MapWindow> mapWindow_;       // the LEIS map window opened last
     DepthPictureWriter writeDepthPicture_;

@@ -30,7 +30,7 @@ std::optional<int> wholeIn(const std::string& word, int low, int high) {
 Outcome ScriptRunner::withDepthWindow(const std::function<Outcome(DepthWindow&)>& action) {
     if (depthWindows_.empty())
         return failure("no \"Depth profile\" window is open (command depth-spectrum)");
-    return action(depthWindows_.back());
+    return action(depthWindows_[currentDepth_]);
 }
 
 Outcome ScriptRunner::withSmoothDialog(const std::function<Outcome(SmoothDialog&)>& action) {
@@ -63,10 +63,27 @@ void ScriptRunner::addDepthCommands() {
         const int before = wb_.main.depthWindowCount;
         DepthWindow window;
         Outcome out = openDepthWindow(wb_, window);
-        if (wb_.main.depthWindowCount > before)
+        if (wb_.main.depthWindowCount > before) {
             depthWindows_.push_back(std::move(window));
+            currentDepth_ = depthWindows_.size() - 1;
+        }
         return out;
     });
+    addCommand("depth-window",
+               "depth-window N (an open depth-profile window, counted from 1 in the order opened)",
+               [this](const Words& a) -> std::optional<Outcome> {
+                   const auto number = a.size() == 1 ? parseWhole(a[0]) : std::nullopt;
+                   if (!number)
+                       return std::nullopt;
+                   return withDepthWindow([&](DepthWindow&) {
+                       const auto open = static_cast<std::int64_t>(depthWindows_.size());
+                       if (*number < 1 || *number > open)
+                           return failure("there is no depth-profile window " + a[0] + " (1 to " +
+                                          std::to_string(open) + " are open)");
+                       currentDepth_ = static_cast<std::size_t>(*number - 1);
+                       return done();
+                   });
+               });
     item("add-depth-profile", [this](DepthWindow& w) { return addDepthProfile(wb_, w, false); });
     item("add-corrected-depth-profile", [this](DepthWindow& w) { return addDepthProfile(wb_, w, true); });
     item("depth-normalize", [](DepthWindow& w) {
@@ -111,8 +128,11 @@ void ScriptRunner::addDepthCommands() {
                        return saveDepthProfiles(wb_, w, a[0], *type, writer);
                    });
                });
+    // The windows after the closed one move up a number; the depth commands go back to the
+    // window opened last.
     item("depth-close", [this](DepthWindow&) {
-        depthWindows_.pop_back();
+        depthWindows_.erase(depthWindows_.begin() + static_cast<std::ptrdiff_t>(currentDepth_));
+        currentDepth_ = depthWindows_.empty() ? 0 : depthWindows_.size() - 1;
         closeDepthWindow(wb_);
         return done();
     });
@@ -272,6 +292,24 @@ std::optional<Outcome> ScriptRunner::printWindowState(const Words& a) {
             }
             return done();
         });
+    if (what == "depth-windows" && a.size() == 1) {
+        out_ << "Depth profile windows: " << depthWindows_.size() << '\n';
+        for (std::size_t i = 0; i < depthWindows_.size(); ++i) {
+            out_ << i + 1 << (i == currentDepth_ ? " (current):" : ":");
+            const char* separator = " ";
+            for (const DepthProfile& p : depthWindows_[i].profiles) {
+                out_ << separator << p.title;
+                separator = ", ";
+            }
+            out_ << '\n';
+        }
+        return done();
+    }
+    if (what == "spectrum-list" && a.size() == 1) {
+        const ControlState& c = wb_.controls;
+        out_ << (!c.listVisible ? "hidden" : c.listPanelEnabled ? "enabled" : "disabled") << '\n';
+        return done();
+    }
     if (what == "smooth" && a.size() == 1)
         return withSmoothDialog([this](SmoothDialog& d) {
             out_ << "Smooth: " << (d.Chsm ? "on" : "off") << "\nWindow size: " << d.Label2

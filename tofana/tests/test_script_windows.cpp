@@ -45,6 +45,66 @@ TEST(WindowScripts, DepthProfilesFromOpeningToTheSavedTable) {
     EXPECT_EQ(wb.main.depthWindowCount, 1);
 }
 
+// Two windows open: the commands go to the one chosen by number, and closing it renumbers the
+// rest. Both windows share the table of interval widths, so the second window's add (width 2)
+// set the width that averaging the first window divides by.
+TEST(WindowScripts, DepthCommandsActOnTheWindowChosenByNumber) {
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 3, peakRaw);
+    const ScriptRun run = runScript(wb, "print spectrum-list\n"
+                                        "pick 100\n"
+                                        "pick 104\n"
+                                        "depth-spectrum\n"
+                                        "pick 100\n"
+                                        "pick 102\n"
+                                        "depth-spectrum\n"
+                                        "add-depth-profile\n"
+                                        "print depth-windows\n"
+                                        "print spectrum-list\n"
+                                        "depth-window 1\n"
+                                        "arithmetical-average\n"
+                                        "print depth-profiles\n"
+                                        "depth-window 2\n"
+                                        "print depth-profiles\n"
+                                        "depth-window 1\n"
+                                        "depth-close\n"
+                                        "print depth-windows\n"
+                                        "depth-close\n"
+                                        "print depth-windows\n"
+                                        "print spectrum-list\n"
+                                        "depth-window 1\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "enabled\n"
+                       "Depth profile windows: 2\n"
+                       "1: 100 to 104\n"
+                       "2 (current): 100 to 102, 100 to 102\n"
+                       "disabled\n"
+                       "100 to 104 #0000FF: 17 22 27\n"
+                       "100 to 102 #0000FF: 25 35 45\n"
+                       "100 to 102 #FF0000: 25 35 45\n"
+                       "Depth profile windows: 1\n"
+                       "1 (current): 100 to 102, 100 to 102\n"
+                       "Depth profile windows: 0\n"
+                       "enabled\n");
+    EXPECT_EQ(run.err, "series.tof:22: no \"Depth profile\" window is open (command depth-spectrum)\n");
+    EXPECT_EQ(wb.main.depthWindowCount, 0);
+    EXPECT_TRUE(wb.controls.listPanelEnabled);
+}
+
+TEST(WindowScripts, AWindowNumberOutsideTheOpenOnesIsRefused) {
+    ScratchFolder folder;
+    for (const auto& [line, message] : std::vector<std::pair<std::string, std::string>>{
+             {"depth-window 2", "there is no depth-profile window 2 (1 to 1 are open)"},
+             {"depth-window 0", "there is no depth-profile window 0 (1 to 1 are open)"},
+             {"depth-window first",
+              "usage: depth-window N (an open depth-profile window, counted from 1 in the order opened)"}}) {
+        Workbench wb = loadedWorkbench(folder, 2, peakRaw);
+        const ScriptRun run = runScript(wb, "pick 100\npick 104\ndepth-spectrum\n" + line + "\n");
+        EXPECT_EQ(run.status, 1) << line;
+        EXPECT_EQ(run.err, "series.tof:4: " + message + "\n");
+    }
+}
+
 TEST(WindowScripts, CommandsOfAWindowThatIsNotOpenAreRefused) {
     ScratchFolder folder;
     Workbench wb = loadedWorkbench(folder, 2, peakRaw);

@@ -8,8 +8,10 @@
 namespace vankimp {
 
 struct HistogramWindowState {
-    int SSize = 4;    // "Size:", pixels per degree, 1..10
-    int Contrast = 1; // "Darkness:", 1..255
+    int SSize = 4;     // "Size:", pixels per degree, 1..10
+    int Contrast = 1;  // "Darkness:", 1..255
+    int drawnSize = 0; // the Size and Darkness of the last "OK" (0 before it)
+    int drawnContrast = 0;
     bool savesEnabled = false;
     std::string maximumLabel;
     std::int32_t maximum = 0;

@@ -6,6 +6,7 @@
 #include "settings_ranges.h"
 #include "text_pieces.h"
 
+#include <charconv>
 #include <istream>
 #include <numeric>
 #include <ostream>
@@ -79,6 +80,17 @@ std::string pointsText(const Series& s) {
     for (std::size_t i = 0; i < s.x.size(); ++i)
         text += concat({desktop::wholeText(s.x[i]), "\t", desktop::wholeText(s.y[i]), "\n"});
     return text;
+}
+
+// The shortest decimal text that reads back as `v`.
+std::string shortestText(double v) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return std::string(buffer, end);
+}
+
+const char* enabledText(bool enabled) {
+    return enabled ? "enabled" : "disabled";
 }
 
 // A command of one fixed word count.
@@ -157,6 +169,19 @@ void VankimpScript::addMainCommands() {
                     mapWindows_.emplace_back();
                     currentMap_ = mapWindows_.size() - 1;
                 }));
+    // "Exit" or closing the window: with an unsaved chart the question is shown and the command
+    // carries its answer, OK (close without saving) or Cancel. Closing ends the script.
+    engine_.add("exit", ScriptCommand{"exit ok|cancel", 1, 1, [this, &m](const Words& a) {
+                                          if (a[0] != "ok" && a[0] != "cancel")
+                                              return false;
+                                          if (closeNeedsQuestion(m)) {
+                                              engine_.err() << CLOSE_QUESTION << '\n';
+                                              if (a[0] == "cancel")
+                                                  return true;
+                                          }
+                                          engine_.stop();
+                                          return true;
+                                      }});
     engine_.add("multi-file",
                 fixed("multi-file on|off", 1, [&m](const Words& a) { m.options.multiFile = onOff(a[0]); }));
     engine_.add("quiet-cone",
@@ -338,9 +363,34 @@ void VankimpScript::addPrintCommands() {
                                                const int column = wholeIn(rest[1], {0, 90 * s, 1});
                                                out << session_.grid->cell(row, column) << '\n';
                                            } else
-                                               return false;
+                                               return printSettings(what, rest);
                                            return true;
                                        }});
+}
+
+bool VankimpScript::printSettings(const std::string& what, const Words& rest) {
+    const MainState& m = session_.main;
+    std::ostream& out = engine_.out();
+    if (!rest.empty())
+        return false;
+    if (what == "step")
+        out << m.BinStep << '\n';
+    else if (what == "max-energy")
+        out << m.MaxEnergy << '\n';
+    else if (what == "max-depth")
+        out << shortestText(m.MaxDepth) << '\n';
+    else if (what == "buttons")
+        out << "Histogram: " << enabledText(m.imported) << "\nDepth profile: " << enabledText(m.imported)
+            << '\n';
+    else if (what == "map-size" || what == "map-darkness") {
+        // Those the map shown was drawn with, or before its first "OK" those the next one uses.
+        const HistogramWindowState& w = mapWindow();
+        const bool size = what == "map-size";
+        out << (w.savesEnabled ? (size ? w.drawnSize : w.drawnContrast) : (size ? w.SSize : w.Contrast))
+            << '\n';
+    } else
+        return false;
+    return true;
 }
 
 } // namespace vankimp

@@ -34,6 +34,9 @@ class VankimpScript {
     void addAngleCommands();
     void addMapCommands();
     void addPrintCommands();
+    // The read-outs of the chart's step and ranges, the buttons and the map's settings; false when
+    // `what` names none of them.
+    bool printSettings(const std::string& what, const desktop::Words& rest);
     // Messages shown in message boxes by the window go to the error stream; an error ends the command.
     void report(const Outcome& out);
     AngleWindowState& angleWindow();

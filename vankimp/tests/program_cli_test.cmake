@@ -54,3 +54,12 @@ execute_process(COMMAND ${VANKIMP} --script bad.txt WORKING_DIRECTORY ${work}
 if(NOT rc EQUAL 1 OR NOT err STREQUAL "bad.txt:3: no histogram window is open (command histogram)\n")
   message(FATAL_ERROR "bad.txt: exit ${rc}, stderr: ${err}")
 endif()
+
+# Closing with an unsaved chart: the question goes to standard error and "exit ok" ends the
+# script there, with status 0.
+file(WRITE ${work}/exit.txt "open b_rows_crlf.txt\nexit ok\nprint particles\n")
+execute_process(COMMAND ${VANKIMP} --script exit.txt WORKING_DIRECTORY ${work}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "Close the form? Spectrum is not saved yet.\n")
+  message(FATAL_ERROR "exit.txt: exit ${rc}, stdout: ${out}, stderr: ${err}")
+endif()

@@ -118,6 +118,64 @@ TEST(Script, AWholeSessionFromImportToEverySave) {
     EXPECT_EQ(r.out.substr(expectedStart.size(), 24), "0\t1\n20\t1\n40\t0\n60\t1\n80\t0\n");
 }
 
+TEST(Script, ReadOutsOfTheStepRangesButtonsAndMapSettings) {
+    const ScriptRun r = runScript("print buttons\n"
+                                  "print max-depth\n"
+                                  "open " +
+                                  DATA +
+                                  "/b_rows_crlf.txt\n"
+                                  "print buttons\n"
+                                  "energy-step 10\n"
+                                  "max-energy 800\n"
+                                  "print step\n" // the chart still has the import's spectrum
+                                  "print max-energy\n"
+                                  "energy-spectrum\n"
+                                  "print step\n"
+                                  "print max-energy\n"
+                                  "depth-profile\n"
+                                  "print max-depth\n"
+                                  "histogram\n"
+                                  "map-size 2\n"
+                                  "print map-size\n"
+                                  "map-darkness 6\n"
+                                  "map-ok\n"
+                                  "map-size 3\n"
+                                  "map-darkness 11\n"
+                                  "print map-size\n" // the map shown was drawn with 2 and 6
+                                  "print map-darkness\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Histogram: disabled\nDepth profile: disabled\n0\n"
+                     "Histogram: enabled\nDepth profile: enabled\n"
+                     "20\n1500\n10\n800\n8.75\n2\n2\n6\n");
+}
+
+// "Exit" asks its question only when the chart is not saved; OK closes and ends the script
+// there with status 0, Cancel keeps the window and the script goes on.
+TEST(Script, ExitAsksAboutAnUnsavedChartAndClosingEndsTheScript) {
+    struct Case {
+        std::string script;
+        int status;
+        std::string out, err;
+    };
+    const std::string open = "open " + DATA + "/b_rows_crlf.txt\n";
+    const std::string question = "Close the form? Spectrum is not saved yet.\n";
+    const Case cases[] = {
+        {open + "exit ok\nprint particles\n", 0, "", question},
+        {open + "exit cancel\nprint particles\nexit ok\nprint saved\n", 0, "26\n", question + question},
+        {"print saved\nexit cancel\nprint particles\n", 0, "yes\n", ""},
+        {open + "chart-clear\nexit ok\nprint particles\n", 0, "", ""},
+        {"exit\n", 1, "", "s.vks:1: usage: exit ok|cancel\n"},
+        {"exit later\n", 1, "", "s.vks:1: usage: exit ok|cancel\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptRun r = runScript(c.script);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(Script, ErrorsNameTheLineAndStopTheScript) {
     struct Case {
         std::string script;
