@@ -2,6 +2,7 @@
 
 #include "qcp_row_chart.h"
 #include "readouts.h"
+#include "wheel_guard.h"
 #include "xps_error.h"
 #include "xps_export.h"
 
@@ -62,6 +63,7 @@ TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, Messa
     : QMainWindow(parent), chart_(chart ? std::move(chart) : std::make_unique<QcpRowChart>()),
       openDialog_(openDialog ? std::move(openDialog) : askForFiles),
       messageBox_(messageBox ? std::move(messageBox) : showMessage) {
+    desktop::guardWheelOnInputs();
     setObjectName("XPSForm");
     setWindowTitle("XPS processing tool");
     session_.setNotify([this](const std::string& text) { say(QString::fromStdString(text)); });

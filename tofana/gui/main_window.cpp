@@ -10,6 +10,8 @@
 #include "tof_dialog_window.h"
 #include "unsaved_work.h"
 
+#include "wheel_guard.h"
+
 #include <qcustomplot.h>
 
 #include <QAction>
@@ -89,6 +91,7 @@ constexpr SaveType SAVE_TYPES[] = {SaveType::Bitmap, SaveType::Data, SaveType::C
 } // namespace
 
 TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(std::move(workbench)) {
+    desktop::guardWheelOnInputs();
     setWindowTitle("Tofana");
     setAcceptDrops(true);
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Tofana", text); };

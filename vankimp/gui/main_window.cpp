@@ -7,6 +7,8 @@
 #include "saving.h"
 #include "settings_ranges.h"
 
+#include "wheel_guard.h"
+
 #include <qcustomplot.h>
 
 #include <QApplication>
@@ -60,6 +62,7 @@ QPushButton* questionButton(QWidget* parent, const std::function<void()>& open) 
 } // namespace
 
 TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
+    desktop::guardWheelOnInputs();
     session_.main.options = options;
     setObjectName("Form1");
     setAcceptDrops(true);

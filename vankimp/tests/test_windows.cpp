@@ -20,8 +20,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QUrl>
+#include <QWheelEvent>
 
 using namespace vankimp;
 using namespace vankimp::testing;
@@ -138,6 +141,25 @@ TEST_F(MainWindowTest, ATextWithoutParticleRowsIsRefusedAndTheLastImportStays) {
     EXPECT_EQ(messages[0].toStdString(), "no particle rows found in " + path);
     EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
     EXPECT_EQ(window->session().main.table.ParticleCount(), 26);
+}
+
+TEST_F(MainWindowTest, TheWheelOverASettingWithoutFocusLeavesIt) {
+    auto* delta = window->findChild<QSpinBox*>("Detekce");
+    ASSERT_NE(delta, nullptr);
+    const int before = delta->value();
+    const QPointF at(delta->width() / 2.0, delta->height() / 2.0);
+    // The test's own mouse: Qt's default device would outlive the platform at the program's exit.
+    const QPointingDevice mouse("test mouse", 1, QInputDevice::DeviceType::Mouse,
+                                QPointingDevice::PointerType::Generic,
+                                QInputDevice::Capability::Position | QInputDevice::Capability::Scroll, 1, 3);
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(at, delta->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse);
+        QApplication::sendEvent(delta, &wheel);
+    }
+    EXPECT_FALSE(delta->hasFocus());
+    EXPECT_EQ(delta->value(), before);
+    EXPECT_EQ(delta->focusPolicy(), Qt::StrongFocus);
 }
 
 TEST_F(MainWindowTest, ADroppedFileIsImported) {
