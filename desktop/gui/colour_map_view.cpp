@@ -60,6 +60,7 @@ ColourMapView::ColourMapView(QWidget* parent)
     connect(whole, &QAction::triggered, this, &ColourMapView::showWholeMap);
     addAction(whole);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    setFocusPolicy(Qt::ClickFocus); // Ctrl+0 reaches the map once it was clicked
 }
 
 void ColourMapView::setGreyScale(bool darkerForMore) {

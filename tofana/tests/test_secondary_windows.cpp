@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -180,9 +179,12 @@ TEST(LeisMapWindow, MapOnAxesWithGreyScaleBarAndReadOut) {
 
     const Tspektrum& spectrum = s.wb().main.spectra[2];
     const QPointF at(view->xAxis->coordToPixel(2), view->yAxis->coordToPixel(102));
-    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
+    // The view reports the cell under the mouse (no event is sent: the input devices it would
+    // make outlive the application object of these tests).
+    int column = -1, row = -1;
+    ASSERT_TRUE(view->cellAt(at, column, row));
+    emit view->mouseAtCell(true, column, row, view->xAxis->pixelToCoord(at.x()),
+                           view->yAxis->pixelToCoord(at.y()));
     EXPECT_EQ(map->readout().toStdString(), "File 2 (" + spectrum.title + ")   Channel 102   Counts " +
                                                 QString::number(spectrum.counts[102]).toStdString());
     // The panels keep the picture's column and row (channel 102 is row 1023 - 102).

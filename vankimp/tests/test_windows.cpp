@@ -166,9 +166,12 @@ TEST(HistogramWindow, MapOnAxesWithSaturationNoteAndViewPictures) {
     EXPECT_EQ(view->cellValue(323, 53), 171);
 
     const QPointF at(view->xAxis->coordToPixel(143), view->yAxis->coordToPixel(37));
-    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
+    // The view reports the cell under the mouse (no event is sent: the input devices it would
+    // make outlive the application object of these tests).
+    int column = -1, row = -1;
+    ASSERT_TRUE(view->cellAt(at, column, row));
+    emit view->mouseAtCell(true, column, row, view->xAxis->pixelToCoord(at.x()),
+                           view->yAxis->pixelToCoord(at.y()));
     EXPECT_EQ(window.readoutLabel()->text(), "Iota 143°   Zeta 37°   Cell value 513");
 
     ScratchFolder folder;
