@@ -87,7 +87,7 @@ python3 "$root/desktop/tools/make-demo-xps-series.py" .
 {
   printf 'open-sdp'
   for f in xps*.1; do printf ' %s' "$f"; done
-  printf '\npick 140 152\nmark-row 40\n'
+  printf "\nmethod least-squares\npick 140 160\nstraight\nmark-row 40\n"
 } > show.txt
 "$root/build/release/pelisa/pelisa" --run show.txt &
 pid=$!

@@ -35,8 +35,7 @@ std::pair<double, double> drawSection(desktop::ColourMapView& plot, const TXPSda
         perColumn = 1;
     }
     auto key = [&](double column) { return first + perColumn * column; };
-    plot.setAxisTitles(energies ? "Binding energy [eV]" : "Column", "File (row, first opened at the top)",
-                       "Intensity");
+    plot.setAxisTitles(energies ? "Binding energy [eV]" : "Column", "# file", "Intensity");
     desktop::useWholeNumberTicks(plot.yAxis);
     plot.setRowsDownward(true);
     const Tpole& rows = s.Displayed();

@@ -424,7 +424,7 @@ void TForm5::Image1MouseMove(int column, int row) {
     text += QString("   %1 %2").arg(name).arg(rowValue(wb_, state_, pictureRow), 0, 'g', 7);
     if (!unit.isEmpty())
         text += " " + unit;
-    text += "   Counts " + (std::isnan(value) ? QString("-") : QString::number(value, 'g', 7));
+    text += "   Counts " + (std::isnan(value) ? QString("-") : QString::number(value, 'g', 5));
     readout_->setText(text);
 }
 
