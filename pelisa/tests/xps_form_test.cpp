@@ -4,6 +4,7 @@
 #include "xps_form.h"
 
 #include "colour_map_view.h"
+#include "command_script.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace pelisa;
 
@@ -278,6 +281,23 @@ TEST_F(XpsFormTest, ImageAxesShowBindingEnergiesAndFiles) {
     // The read-out over the image names the energy of the column position, as before.
     mouse(QEvent::MouseMove, Qt::NoButton, QPointF(0, 1));
     EXPECT_EQ(form->StatusPanel[0]->text(), "Binding energy = 1200 eV");
+}
+
+TEST_F(XpsFormTest, ScriptSavesTheImageViewAsPngAndPdf) {
+    std::istringstream script(
+        "open two_sections_a.1 two_sections_b.1\npick 1 3\nsave-image-view view.png 320 200\n"
+        "save-image-view view.pdf\nsave-image-view view.bmp\n");
+    std::ostringstream out, err;
+    const auto folderPath = folder.path().string();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    XpsSession session;
+    const int status = runScript(script, "views.txt", session, out, err, writeSectionImageView);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "views.txt:5: \"view.bmp\" is not a .png or .pdf file name\n");
+    EXPECT_EQ(QImage(QString::fromStdString(folderPath + "/view.png")).size(), QSize(320, 200));
+    EXPECT_EQ(test::readFile(folder.path() / "view.pdf").substr(0, 5), "%PDF-");
 }
 
 } // namespace
