@@ -56,9 +56,11 @@ std::pair<double, double> drawSection(desktop::ColourMapView& plot, const TXPSda
     if (s.HalfWidth > 0) // the peak band of the picture, magenta over the grey
         verticalBand(s.PeakColumn - s.HalfWidth, s.PeakColumn + s.HalfWidth, Qt::NoPen,
                      QColor(255, 0, 255, 70));
-    if (pick.column >= 0)
-        verticalBand(pick.column, pick.column + 1, Qt::NoPen,
-                     pick.edge ? QColor(0, 200, 0) : QColor(0, 0, 255));
+    if (pick.column >= 0) {
+        // At least a pixel wide, however narrow a column is drawn.
+        const QColor colour = pick.edge ? QColor(0, 200, 0) : QColor(0, 0, 255);
+        verticalBand(pick.column, pick.column + 1, QPen(colour, 1), colour);
+    }
     plot.replot();
     return {first, perColumn};
 }

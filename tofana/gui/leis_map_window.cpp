@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -65,9 +66,13 @@ void splitTitle(const std::string& title, QString& name, QString& unit) {
 double rowValue(const Workbench& wb, const MapWindow& window, int row) {
     const int n = wb.main.channelCount;
     const std::vector<double>& x = wb.main.xAxis;
+    if (n < 1 || x.size() < static_cast<std::size_t>(n))
+        return row;
     if (window.energyMode)
         return std::nearbyint(x[static_cast<std::size_t>(n - 1)]) + row * wb.tables.map.pixelStep;
-    const int channel = window.sputter && wb.options.currentFromFileName ? row : n - 1 - row;
+    // (a map built by another window may have other rows than this window's channels)
+    const int channel =
+        std::clamp(window.sputter && wb.options.currentFromFileName ? row : n - 1 - row, 0, n - 1);
     return x[static_cast<std::size_t>(channel)];
 }
 
@@ -139,7 +144,7 @@ int fileOfMapColumn(const Workbench& wb, const MapWindow& window, int column) {
     const std::vector<int> starts = sputterColumnStarts(wb, window);
     for (std::size_t k = 0; k + 1 < starts.size(); ++k)
         if (column >= starts[k] && column < starts[k + 1])
-            return static_cast<int>(k);
+            return static_cast<int>(k) < files ? static_cast<int>(k) : -1;
     return -1;
 }
 
@@ -349,6 +354,11 @@ void TForm5::updateScrollRange() {
     }
     const int hidden = height - shown;
     QSignalBlocker block(ScrollBar1);
+    // The scroll bar runs the way the view shows the picture's rows: downward when they fall in
+    // value (channels), upward when they rise (the energy map, lowest energy in row 0).
+    const bool rowsRise = height > 1 && rowValue(wb_, state_, 1) > rowValue(wb_, state_, 0);
+    ScrollBar1->setInvertedAppearance(rowsRise);
+    ScrollBar1->setInvertedControls(rowsRise);
     ScrollBar1->setEnabled(hidden > 0);
     ScrollBar1->setRange(0, std::max(0, hidden));
     ScrollBar1->setPageStep(std::max(1, shown));
@@ -409,8 +419,8 @@ void TForm5::Image1MouseMove(int column, int row) {
     mapMouseMove(state_, column, row);
     showStatus();
     const int pictureRow = row + state_.scrollPosition;
-    const GreyImage& image = wb_.tables.map.mapImage;
-    if (column < 0 || pictureRow < 0 || column >= image.width || pictureRow >= image.height) {
+    // The view holds the map this window drew, whichever map another window drew since.
+    if (column < 0 || pictureRow < 0 || column >= Image1->columns() || pictureRow >= Image1->rows()) {
         readout_->clear();
         return;
     }
