@@ -216,3 +216,35 @@ TEST(LeisMapWindow, ScriptSavesTheViewAsPngAndPdfAndTheBitmapStaysExact) {
                     s.wb().main.spectra[static_cast<std::size_t>(i)].counts[static_cast<std::size_t>(j)],
                     s.wb().tables.map.mapMaximum));
 }
+
+TEST(LeisMapWindow, EnergyMapShowsElectronvoltsRisingUpward) {
+    application();
+    const std::size_t n = 1024;
+    std::vector<double> x(n), counts(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = 250 + static_cast<double>(n - 1 - i) * 1.85; // falls to 250 eV at the last position
+        counts[i] = std::nearbyint(x[i]);
+    }
+    Workbench wb = storeOf({counts, counts, counts});
+    wb.main.xAxis = x;
+    wb.main.axisConverted = true;
+    wb.controls.timeEnergyEnabled = false;
+    wb.main.beamEnergy = 2000;
+    TForm5 map(wb, nullptr);
+    map.setMessageHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    map.FormShow();
+    desktop::ColourMapView* view = map.view();
+    EXPECT_EQ(view->yAxis->label(), "Energy [eV]");
+    EXPECT_EQ(view->rows(), 1750);
+    // Row k of the picture is 250 + k eV; the axis shows the energies rising upward.
+    EXPECT_DOUBLE_EQ(view->yAxis->range().lower, 249.5);
+    EXPECT_DOUBLE_EQ(view->yAxis->range().upper, 1999.5);
+    EXPECT_FALSE(view->yAxis->rangeReversed());
+    EXPECT_EQ(view->cellValue(1, 750), 1000);
+    map.Image1MouseMove(1, 750);
+    const std::string title = wb.main.spectra[1].title;
+    EXPECT_EQ(map.readout().toStdString(),
+              "File 1" + (title.empty() ? "" : " (" + title + ")") + "   Energy 1000 eV   Counts 1000");
+    EXPECT_EQ(map.state().statusPanels[2], "1 px = 1eV");
+    EXPECT_TRUE(map.findChild<QWidget*>("Panel1")->isHidden());
+}
