@@ -98,24 +98,34 @@ void showMapInView(desktop::ColourMapView& view, const Workbench& wb, const MapW
     const double firstValue = rowValue(wb, window, 0);
     const double lastValue = rowValue(wb, window, image.height - 1);
     view.setRowsDownward(firstValue > lastValue);
+    // The tables are shared with the other map windows and the spectra may have changed since
+    // the map was made: a cell without a value behind it stays empty.
+    auto at = [](const std::vector<double>& values, int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)]
+                                                                     : NO_VALUE;
+    };
+    auto rowOf = [](const std::vector<std::vector<double>>& rows, int i) -> const std::vector<double>* {
+        return i >= 0 && static_cast<std::size_t>(i) < rows.size() ? &rows[static_cast<std::size_t>(i)]
+                                                                   : nullptr;
+    };
     std::function<double(int, int)> value;
     if (window.energyMode) {
-        value = [&t](int column, int row) {
-            const auto& values = t.mapValues[static_cast<std::size_t>(column)];
-            return static_cast<std::size_t>(row) < values.size() ? values[static_cast<std::size_t>(row)]
-                                                                 : NO_VALUE;
+        value = [&t, at, rowOf](int column, int row) {
+            const auto* values = rowOf(t.mapValues, column);
+            return values ? at(*values, row) : NO_VALUE;
         };
     } else if (window.sputter) {
         const bool channelDown = wb.options.currentFromFileName;
-        value = [&t, n, channelDown](int column, int row) {
-            const auto& values = t.mapValues[static_cast<std::size_t>(channelDown ? row : n - 1 - row)];
-            return static_cast<std::size_t>(column) < values.size() ? values[static_cast<std::size_t>(column)]
-                                                                    : NO_VALUE;
+        value = [&t, n, channelDown, at, rowOf](int column, int row) {
+            const auto* values = rowOf(t.mapValues, channelDown ? row : n - 1 - row);
+            return values ? at(*values, column) : NO_VALUE;
         };
     } else {
-        value = [&wb, n](int column, int row) {
-            return wb.main.spectra[static_cast<std::size_t>(column)]
-                .counts[static_cast<std::size_t>(n - 1 - row)];
+        value = [&wb, n, at](int column, int row) {
+            const auto& spectra = wb.main.spectra;
+            return static_cast<std::size_t>(column) < spectra.size()
+                       ? at(spectra[static_cast<std::size_t>(column)].counts, n - 1 - row)
+                       : NO_VALUE;
         };
     }
     view.setData(image.width, image.height, 0, image.width - 1, firstValue, lastValue, value);
