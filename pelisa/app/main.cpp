@@ -55,13 +55,13 @@ constexpr const char* HELP =
 
 int runScriptFile(const std::string& name, pelisa::XpsSession& session) {
     if (name == "-")
-        return pelisa::runScript(std::cin, "-", session, std::cout, std::cerr);
+        return pelisa::runScript(std::cin, "-", session, std::cout, std::cerr, pelisa::writeSectionImageView);
     std::ifstream in(name, std::ios::binary);
     if (!in) {
         std::cerr << "Cannot open script " << name << '\n';
         return 1;
     }
-    return pelisa::runScript(in, name, session, std::cout, std::cerr);
+    return pelisa::runScript(in, name, session, std::cout, std::cerr, pelisa::writeSectionImageView);
 }
 
 struct Arguments {

@@ -6,6 +6,7 @@
 #include "xps_export.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -127,7 +128,8 @@ void requireColumn(const XpsSession& s, int column) {
                        std::to_string(width - 1) + ")");
 }
 
-std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
+std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out,
+                                            const ImageViewWriter& imageView) {
     constexpr std::size_t ANY = SIZE_MAX;
     // Scripts may be written with '\\' between folders; they are read as '/'.
     auto openAs = [&s](std::optional<InputFormat> format) {
@@ -166,13 +168,38 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out) {
         {"print",
          {"print sections | print shifts | print row ROW", 1, 2,
           [&s, &out](const Args& a) { print(s, a, out); }}},
+        // The section image with axes and grey-scale bar, 800 x 600 pixels unless a size is given.
+        {"save-image-view",
+         {"save-image-view FILE.png|FILE.pdf [WIDTH HEIGHT]", 1, 3,
+          [&s, &imageView](const Args& a) {
+              if (a.size() == 2)
+                  throw XpsError("usage: save-image-view FILE.png|FILE.pdf [WIDTH HEIGHT]");
+              std::string path = a[0];
+              std::replace(path.begin(), path.end(), '\\', '/');
+              std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+              for (char& c : extension)
+                  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+              if (extension != ".png" && extension != ".pdf")
+                  throw XpsError("\"" + a[0] + "\" is not a .png or .pdf file name");
+              auto size = [](const std::string& word) {
+                  const int n = toInt(word);
+                  if (n < 16 || n > 10000)
+                      throw XpsError("A picture size must lie between 16 and 10000 pixels, not " + word);
+                  return n;
+              };
+              const int width = a.size() == 3 ? size(a[1]) : 800;
+              const int height = a.size() == 3 ? size(a[2]) : 600;
+              if (!imageView)
+                  throw XpsError("Pictures of the image view cannot be drawn here");
+              imageView(s, path, width, height);
+          }}},
     };
 }
 
 } // namespace
 
 int runScript(std::istream& script, const std::string& scriptName, XpsSession& session, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const ImageViewWriter& imageView) {
     // Messages go to `err` during the run; the session's own receiver comes back afterwards.
     struct NotifyScope {
         XpsSession& session;
@@ -181,7 +208,7 @@ int runScript(std::istream& script, const std::string& scriptName, XpsSession& s
     } scope{session, session.notify()};
     session.setNotify([&err](const std::string& text) { err << text << '\n'; });
     desktop::ScriptEngine engine(out, err, desktop::ScriptTexts{"unterminated quote"});
-    for (auto& [name, command] : commandTable(session, out))
+    for (auto& [name, command] : commandTable(session, out, imageView))
         engine.add(name, desktop::ScriptCommand{command.usage, command.minArgs, command.maxArgs,
                                                 [run = std::move(command.run)](const Args& a) {
                                                     run(a);

@@ -5,6 +5,7 @@
 
 #include "xps_session.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -13,7 +14,13 @@ namespace pelisa {
 // Runs every command of `script` on `session`. Read-outs go to `out`; message texts go
 // to `err`, errors as "scriptName:LINE: text", after which the run stops. Returns the
 // exit status: 0 when every command ran, 1 after an error.
+//
+// `imageView` draws the section image with its axes into a PNG or PDF file of the given size in
+// pixels (command save-image-view); the window layer provides it, and without it the command
+// reports that pictures cannot be drawn.
+using ImageViewWriter =
+    std::function<void(const XpsSession& session, const std::string& path, int width, int height)>;
 int runScript(std::istream& script, const std::string& scriptName, XpsSession& session, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, const ImageViewWriter& imageView = {});
 
 } // namespace pelisa

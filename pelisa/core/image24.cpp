@@ -30,13 +30,6 @@ void Image24::drawVerticalLine(int x, Rgb c) {
         set(x, y, c);
 }
 
-void Image24::drawHorizontalLine(int y, Rgb c) {
-    if (y < 0 || y >= height)
-        return;
-    for (int x = 0; x < width; ++x)
-        set(x, y, c);
-}
-
 void writeBmp(const Image24& image, const std::string& path) {
     writeWholeFile(path, desktop::encodeBmp24(image.width, image.height, image.pixels));
 }

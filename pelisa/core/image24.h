@@ -12,7 +12,6 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-constexpr Rgb RED{255, 0, 0};
 constexpr Rgb BLUE{0, 0, 255};
 constexpr Rgb GREEN{0, 255, 0};
 
@@ -26,8 +25,7 @@ struct Image24 {
     bool empty() const { return width == 0 || height == 0; }
     Rgb at(int x, int y) const;
     void set(int x, int y, Rgb c);
-    void drawVerticalLine(int x, Rgb c);   // over the full height; outside columns are ignored
-    void drawHorizontalLine(int y, Rgb c); // over the full width; outside rows are ignored
+    void drawVerticalLine(int x, Rgb c); // over the full height; outside columns are ignored
 };
 
 // Writes an uncompressed bottom-up 24-bit BMP; throws XpsError when the file cannot be written.

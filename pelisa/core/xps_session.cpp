@@ -50,6 +50,7 @@ void XpsSession::showSection(int n) {
                        ")");
     CurrentSection_ = n;
     shown_ = current().Picture;
+    pickLine_ = {};
 }
 
 void XpsSession::smoothSection(TXPSdata& section) {
@@ -97,6 +98,7 @@ void XpsSession::pickColumn(int column) {
         straightEnabled_ = false;
         shown_ = section.Picture;
         shown_.drawVerticalLine(column, BLUE);
+        pickLine_ = {column, false};
         return;
     }
     section.HalfWidth = std::abs(section.PeakColumn - column);
@@ -105,6 +107,7 @@ void XpsSession::pickColumn(int column) {
     RenderSection(section, section.Displayed());
     shown_ = section.Picture;
     shown_.drawVerticalLine(column, GREEN);
+    pickLine_ = {column, true};
 }
 
 void XpsSession::straight() {
@@ -147,7 +150,6 @@ void XpsSession::markRow(int row) {
     if (row < 0 || row >= section().Rows)
         throw XpsError("There is no row " + std::to_string(row) + " (0 to " +
                        std::to_string(section().Rows - 1) + ")");
-    shown_.drawHorizontalLine(row, RED);
     chartRow_ = row;
 }
 

@@ -53,14 +53,22 @@ class XpsSession {
     bool straightEnabled() const { return straightEnabled_; }
     void straight();
 
-    // Red line across the shown image at `row` (right mouse button on the image); the
-    // row also becomes the one shown in the row chart.
+    // The row under the right mouse button on the image becomes the one shown in the row
+    // chart. The window draws its red mark over the view while the button is held; the mark
+    // never goes into the picture or its export.
     void markRow(int row);
     // Row shown in the row chart, -1 for none.
     void setChartRow(int row) { chartRow_ = row; }
     int chartRow() const { return chartRow_; }
-    // The picture shown: the current section's picture with the pick lines and row marks.
+    // The picture shown: the current section's picture with the pick line.
     const Image24& shownImage() const { return shown_; }
+    // The pick line drawn on the shown picture: its column (-1 for none) and whether it is the
+    // second pick (green, the edge of the search window) rather than the first (blue, the peak).
+    struct PickLine {
+        int column = -1;
+        bool edge = false;
+    };
+    const PickLine& pickLine() const { return pickLine_; }
 
     // The exports, written to the folder of the opened spectra; each ends with its message.
     void saveTextFiles();
@@ -85,6 +93,7 @@ class XpsSession {
     bool all_ = false;
     PeakMethod method_ = PeakMethod::LeastSquares;
     Image24 shown_;
+    PickLine pickLine_;
     int chartRow_ = -1;
     Notify notify_;
 };

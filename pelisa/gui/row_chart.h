@@ -17,8 +17,11 @@ class RowChart {
     // Points (i, values[i]) for i = 0 .. size - 1, drawn as one red line.
     virtual void showRow(const std::vector<double>& values) = 0;
     virtual const std::vector<double>& values() const = 0;
-    // The x value under a horizontal screen position of the chart.
+    // The x value under a horizontal screen position of the chart, in points (0 .. size - 1).
     virtual double xAtPixel(double px) const = 0;
+    // The binding energies of the first and the last point, for a chart that shows its points on
+    // an energy axis.
+    virtual void setEnergyRange(double /*first*/, double /*last*/) {}
 
     // Called with the horizontal screen position whenever the mouse moves over the chart.
     std::function<void(double px)> onMouseMove;

@@ -1,5 +1,7 @@
 #include "xps_form.h"
 
+#include "colour_map_view.h"
+#include "file_output.h"
 #include "qcp_row_chart.h"
 #include "readouts.h"
 #include "wheel_guard.h"
@@ -12,6 +14,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -27,7 +31,7 @@ namespace pelisa {
 
 namespace {
 
-constexpr int CHART_HEIGHT = 120;
+constexpr int CHART_HEIGHT = 170;
 constexpr int PIXELS_PER_ROW = 3;
 
 OpenChoice askForFiles(QWidget* parent) {
@@ -109,7 +113,9 @@ void TXPSForm::buildControls() {
     BSave = new QPushButton("SAVE as text files");
     BSaveuni = new QPushButton("SAVE for an Unifit");
     BSaveBit = new QPushButton("SAVE bitmap file");
-    for (QPushButton* b : {BSave, BSaveuni, BSaveBit}) {
+    BSaveView = new QPushButton("SAVE view (PNG, PDF)...");
+    BSaveView->setToolTip("The section image as shown, with its axes and grey-scale bar");
+    for (QPushButton* b : {BSave, BSaveuni, BSaveBit, BSaveView}) {
         b->setEnabled(false);
         saves->addWidget(b);
     }
@@ -147,9 +153,9 @@ void TXPSForm::buildControls() {
     NoSpectraPanel->setFrameShape(QFrame::Panel);
     NoSpectraPanel->setMinimumHeight(120);
     layout->addWidget(NoSpectraPanel, 1);
-    Image1 = new SectionImageView;
-    Image1->setVisible(false);
-    layout->addWidget(Image1, 1);
+    Image1 = new SectionImageView(central);
+    Image1->plot()->setVisible(false);
+    layout->addWidget(Image1->plot(), 1);
     setCentralWidget(central);
 
     const int widths[3] = {150, 100, 50};
@@ -169,6 +175,7 @@ void TXPSForm::buildControls() {
     connect(BSave, &QPushButton::clicked, this, &TXPSForm::BSaveClick);
     connect(BSaveuni, &QPushButton::clicked, this, &TXPSForm::BSaveuniClick);
     connect(BSaveBit, &QPushButton::clicked, this, &TXPSForm::BSaveBitClick);
+    connect(BSaveView, &QPushButton::clicked, this, &TXPSForm::BSaveViewClick);
     connect(Image1, &SectionImageView::mouseMoved, this, &TXPSForm::Image1MouseMove);
     connect(Image1, &SectionImageView::rightPressed, this, &TXPSForm::Image1MouseDown);
     connect(Image1, &SectionImageView::doubleClicked, this, &TXPSForm::Image1DblClick);
@@ -216,11 +223,13 @@ void TXPSForm::showChartRow() {
     if (row < 0 || row >= s.Rows)
         return;
     const auto& values = s.Displayed()[row];
+    // The chart's energies are those of its read-out: the first at point 0, the last at the end.
+    chart_->setEnergyRange(s.EnergyFirst, s.EnergyLast);
     chart_->showRow(std::vector<double>(values.begin(), values.begin() + s.Width));
 }
 
 void TXPSForm::showImage() {
-    Image1->setImage(toQImage(session_.shownImage()));
+    Image1->showSection(session_.section(), session_.pickLine(), toQImage(session_.shownImage()));
 }
 
 void TXPSForm::syncFromSession() {
@@ -236,11 +245,11 @@ void TXPSForm::syncFromSession() {
     SpinSection->setEnabled(loaded);
     EMin->setEnabled(loaded);
     Emax->setEnabled(loaded);
-    for (QPushButton* b : {BSave, BSaveuni, BSaveBit})
+    for (QPushButton* b : {BSave, BSaveuni, BSaveBit, BSaveView})
         b->setEnabled(loaded);
     chart_->widget()->setVisible(loaded);
     NoSpectraPanel->setVisible(!loaded);
-    Image1->setVisible(loaded);
+    Image1->plot()->setVisible(loaded);
     if (loaded) {
         SpinSection->setMaximum(session_.xps().Count());
         SpinSection->setValue(session_.CurrentSection());
@@ -250,7 +259,6 @@ void TXPSForm::syncFromSession() {
             Emax->setText(g6(session_.section().EnergyFirst));
             energiesShown_ = session_.CurrentSection();
         }
-        Image1->setMinimumHeight(PIXELS_PER_ROW * session_.xps().Items[0].Rows);
         showImage();
         showChartRow();
     }
@@ -276,8 +284,16 @@ void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
     chart_->clear();
     energiesShown_ = 0;
     syncFromSession();
-    if (rememberedHeight_ > 0)
-        resize(width(), rememberedHeight_ + PIXELS_PER_ROW * session_.xps().Items[0].Rows + CHART_HEIGHT);
+    if (rememberedHeight_ > 0) {
+        // The window grows with the series, but never beyond the screen: the image scales
+        // into the room there is and zooms to single rows.
+        int height = rememberedHeight_ + PIXELS_PER_ROW * session_.xps().Items[0].Rows + CHART_HEIGHT;
+        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            const int frame = std::max(frameGeometry().height() - geometry().height(), 0);
+            height = std::min(height, screen->availableGeometry().height() - frame);
+        }
+        resize(width(), std::max(height, minimumSizeHint().height()));
+    }
 }
 
 void TXPSForm::SpinSectionChange(int value) {
@@ -327,18 +343,29 @@ void TXPSForm::BSaveBitClick() {
     command([&] { session_.saveBitmap(); });
 }
 
+void TXPSForm::BSaveViewClick() {
+    if (!session_.loaded())
+        return;
+    const std::string name = "XPS" + std::to_string(session_.CurrentSection() - 1) + "_view.png";
+    Image1->plot()->askAndSavePicture(QString::fromStdString(joinPath(session_.spectraFolder(), name)));
+}
+
+// Positions on the image are taken in section columns and rows, whatever the zoom: the read-outs
+// see the section as a picture of one pixel per value.
 void TXPSForm::Image1MouseMove(QPointF position) {
     if (!session_.loaded())
         return;
     LastMouseX = position.x();
     const TXPSdata& s = session_.section();
-    const int w = std::max(Image1->width(), 1), h = std::max(Image1->height(), 1);
-    StatusPanel[0]->setText(QString::fromStdString(imageEnergyText(s, position.x(), w)));
-    StatusPanel[1]->setText(QString::fromStdString(imageIntensityText(s, position.x(), position.y(), w, h)));
+    const double x = Image1->columnPosition(position.x()), y = Image1->rowPosition(position.y());
+    lastImageColumn_ = x;
+    StatusPanel[0]->setText(QString::fromStdString(imageEnergyText(s, x, s.Width)));
+    StatusPanel[1]->setText(QString::fromStdString(imageIntensityText(s, x, y, s.Width, s.Rows)));
     if (Image1->rightButtonHeld()) {
-        const int row = readoutRowAt(position.y(), h, s.Rows);
+        const int row = readoutRowAt(y, s.Rows, s.Rows);
         StatusPanel[2]->setText(QString::fromStdString(rowFileText(session_.files(), row)));
         session_.setChartRow(row);
+        Image1->setMarkedRow(row);
         showChartRow();
     }
 }
@@ -346,15 +373,18 @@ void TXPSForm::Image1MouseMove(QPointF position) {
 void TXPSForm::Image1MouseDown(QPointF position) {
     if (!session_.loaded())
         return;
-    session_.markRow(markRowAt(position.y(), std::max(Image1->height(), 1), session_.section().Rows));
-    showImage();
+    const int rows = session_.section().Rows;
+    const int row = markRowAt(Image1->rowPosition(position.y()), rows, rows);
+    session_.markRow(row);
+    Image1->setMarkedRow(row); // drawn over the view while the button is held
     Image1MouseMove(position);
 }
 
 void TXPSForm::Image1DblClick() {
     if (!session_.loaded())
         return;
-    session_.pickColumn(pickColumnAt(LastMouseX, std::max(Image1->width(), 1), session_.section().Width));
+    const int width = session_.section().Width;
+    session_.pickColumn(pickColumnAt(lastImageColumn_, width, width));
     Bstraight->setEnabled(session_.straightEnabled());
     showImage();
 }

@@ -54,6 +54,8 @@ class TXPSForm : public QMainWindow {
     void BSaveClick();
     void BSaveuniClick();
     void BSaveBitClick();
+    // "SAVE view (PNG, PDF)": the section image with its axes and grey-scale bar.
+    void BSaveViewClick();
     void Image1MouseMove(QPointF position);
     void Image1MouseDown(QPointF position);
     void Image1DblClick();
@@ -67,6 +69,7 @@ class TXPSForm : public QMainWindow {
     QPushButton* BSave;
     QPushButton* BSaveuni;
     QPushButton* BSaveBit;
+    QPushButton* BSaveView;
     QGroupBox* Process;
     QPushButton* BSmooth;
     QSpinBox* SSquare;
@@ -99,6 +102,7 @@ class TXPSForm : public QMainWindow {
     OpenDialog openDialog_;
     MessageBox messageBox_;
     double LastMouseX = 0;
+    double lastImageColumn_ = 0; // section column position under the mouse on the image
     int rememberedHeight_ = 0;
     bool syncing_ = false;
     int energiesShown_ = 0; // section whose energies "EMin" and "Emax" show, 0 for none

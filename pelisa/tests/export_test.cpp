@@ -94,8 +94,12 @@ TEST_F(Exports, UnifitFilesHoldOneLinePerColumnForEveryRow) {
     EXPECT_EQ(said, std::vector<std::string>{UNIFIT_SAVED_MESSAGE});
 }
 
-TEST_F(Exports, BitmapIsTheShownImageWithItsMarks) {
+// A row mark is drawn over the window's view only; the bitmap holds the picture without it.
+TEST_F(Exports, BitmapIsTheShownImageWithoutRowMarks) {
+    session.saveBitmap();
+    const std::string unmarked = readFile(folder.path() / "XPS.bmp");
     session.markRow(1);
+    EXPECT_EQ(session.chartRow(), 1);
     session.saveBitmap();
     const std::string bmp = readFile(folder.path() / "XPS.bmp");
     ASSERT_EQ(bmp.size(), 54u + 2 * 12); // 4 pixels * 3 bytes = 12, already a multiple of 4
@@ -103,10 +107,12 @@ TEST_F(Exports, BitmapIsTheShownImageWithItsMarks) {
     EXPECT_EQ(static_cast<unsigned char>(bmp[18]), 4); // width
     EXPECT_EQ(static_cast<unsigned char>(bmp[22]), 2); // height
     EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24);
-    // bottom-up: the marked row 1 comes first, stored blue, green, red
-    EXPECT_EQ(bmp.substr(54, 3), std::string("\x00\x00\xff", 3));
+    EXPECT_EQ(bmp, unmarked);
+    // bottom-up: row 1 comes first, grey (blue, green and red alike)
+    EXPECT_EQ(bmp[54], bmp[55]);
+    EXPECT_EQ(bmp[55], bmp[56]);
     EXPECT_EQ(bmp.substr(54 + 12, 3), std::string("\x00\x00\x00", 3)); // row 0, column 0: lowest value
-    EXPECT_EQ(said, std::vector<std::string>{BITMAP_SAVED_MESSAGE});
+    EXPECT_EQ(said, std::vector<std::string>(2, BITMAP_SAVED_MESSAGE));
 }
 
 TEST_F(Exports, UnwritableFolderIsAnErrorWithoutSuccessMessage) {

@@ -23,3 +23,16 @@ execute_process(COMMAND ${PELISA} --script bad.txt WORKING_DIRECTORY ${work}
 if(NOT rc EQUAL 1 OR NOT err STREQUAL "bad.txt:3: unknown command 'shrink'\n")
   message(FATAL_ERROR "bad.txt: exit ${rc}, stderr: ${err}")
 endif()
+
+# A picture of the image view needs no display either: the program draws it off screen.
+file(WRITE ${work}/view.txt "open two_sections_a.1 two_sections_b.1\nsave-image-view view.png 320 200\n")
+execute_process(COMMAND ${PELISA} --script view.txt WORKING_DIRECTORY ${work}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT EXISTS ${work}/view.png)
+  message(FATAL_ERROR "view.txt: exit ${rc}, stderr: ${err}")
+endif()
+file(READ ${work}/view.png header LIMIT 24 HEX)
+# PNG signature, then the IHDR chunk: width 320 (0x140) and height 200 (0xc8).
+if(NOT header STREQUAL "89504e470d0a1a0a0000000d4948445200000140000000c8")
+  message(FATAL_ERROR "view.png is not a 320 x 200 PNG: ${header}")
+endif()

@@ -27,6 +27,12 @@ ScriptRun run(const std::string& script) {
     return {status, out.str(), err.str()};
 }
 
+TEST(CommandScript, ImageViewPicturesNeedTheWindowLayer) {
+    const ScriptRun r = run("open " + test::dataPath("two_sections_a.1") + "\nsave-image-view a.png\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "job.txt:2: Pictures of the image view cannot be drawn here\n");
+}
+
 TEST(CommandScript, AlignsAndSavesLikeTheWindow) {
     TempFolder folder;
     const std::string a = folder.copy("two_sections_a.1"), b = folder.copy("two_sections_b.1");

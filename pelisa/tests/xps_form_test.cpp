@@ -3,6 +3,9 @@
 #include "xps_export.h"
 #include "xps_form.h"
 
+#include "colour_map_view.h"
+#include "command_script.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +18,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace pelisa;
 
@@ -178,6 +186,118 @@ TEST_F(XpsFormTest, DroppedCsvFileIsOpenedAsCsv) {
     ASSERT_TRUE(form->session().loaded()) << (messages.empty() ? "" : messages[0]);
     EXPECT_EQ(form->session().section().Raw, (Tpole{{1, 2, 3, 4}, {5, 6, 7, 8}}));
     EXPECT_EQ(form->Emax->text(), "1024");
+}
+
+// A CSV series of `rows` rows of eight values each: row r holds r, r + 1, ..., r + 7.
+QString tallTable(test::TempFolder& folder, int rows) {
+    const auto path = folder.path() / "tall.csv";
+    std::ofstream out(path, std::ios::binary);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 8; ++c)
+            out << (c ? "," : "") << r + c;
+        out << "\r\n";
+    }
+    return QString::fromStdString(path.string());
+}
+
+bool hasRedPixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(XpsFormTest, WindowNeverOutgrowsTheScreenAndEveryRowStaysReachable) {
+    const int rows = 400; // 3 pixels a row would be 1200 pixels of image
+    form->openFiles({tallTable(folder, rows)}, InputFormat::Csv);
+    ASSERT_TRUE(form->session().loaded()) << (messages.empty() ? "" : messages[0]);
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE(form->frameGeometry().height(), screen.height());
+    EXPECT_LE(form->frameGeometry().width(), screen.width());
+
+    // The whole series in view: the first row under the top pixel, the last ones under the bottom.
+    const int h = form->Image1->height();
+    ASSERT_GT(h, 0);
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, atColumn(3, 0));
+    EXPECT_EQ(form->session().chartRow(), 0);
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, atColumn(3, 0));
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, atColumn(3, h - 1));
+    EXPECT_GE(form->session().chartRow(), rows - 1 - rows / h);
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, atColumn(3, h - 1));
+
+    // Zoomed to ten rows, each of them lies under its own part of the image, down to the last.
+    desktop::ColourMapView* plot = form->Image1->plot();
+    for (const int first : {200, rows - 10}) {
+        plot->yAxis->setRange(first - 0.5, first + 9.5);
+        plot->replot();
+        for (int row = first; row < first + 10; ++row) {
+            const double y = (row - first + 0.5) * form->Image1->height() / 10.0;
+            mouse(QEvent::MouseButtonPress, Qt::RightButton, atColumn(3, y));
+            EXPECT_EQ(form->session().chartRow(), row);
+            EXPECT_EQ(form->StatusPanel[1]->text().toStdString(), "Intensity = " + std::to_string(row + 3));
+            mouse(QEvent::MouseButtonRelease, Qt::RightButton, atColumn(3, y));
+        }
+    }
+
+    // The saved bitmap keeps one pixel per value, whatever the window shows.
+    form->BSaveBit->click();
+    const QImage bitmap(QString::fromStdString((folder.path() / "XPS.bmp").string()));
+    EXPECT_EQ(bitmap.size(), QSize(8, rows));
+}
+
+TEST_F(XpsFormTest, RowMarkShowsOverTheViewOnlyWhileTheButtonIsHeld) {
+    form->BOpen->click();
+    ASSERT_TRUE(form->session().loaded());
+    const QImage before = form->Image1->image();
+    const double lastRow = form->Image1->height() - 1;
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, atColumn(2, lastRow));
+    EXPECT_EQ(form->Image1->markedRow(), 1);
+    EXPECT_TRUE(hasRedPixel(form->Image1->grab().toImage())); // drawn over the view
+    // Neither the picture, nor the view's picture export, nor the saved bitmap holds it.
+    EXPECT_EQ(form->Image1->image(), before);
+    EXPECT_FALSE(hasRedPixel(form->Image1->image()));
+    EXPECT_FALSE(hasRedPixel(form->Image1->plot()->toPixmap(400, 300).toImage()));
+    form->BSaveBit->click();
+    EXPECT_FALSE(hasRedPixel(QImage(QString::fromStdString((folder.path() / "XPS.bmp").string()))));
+
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, atColumn(2, lastRow));
+    EXPECT_EQ(form->Image1->markedRow(), -1);
+    EXPECT_FALSE(hasRedPixel(form->Image1->grab().toImage()));
+    EXPECT_EQ(recorder->calls.back(), "showRow 5"); // the row chart keeps the marked row
+}
+
+TEST_F(XpsFormTest, ImageAxesShowBindingEnergiesAndFiles) {
+    form->BOpen->click();
+    ASSERT_TRUE(form->session().loaded());
+    desktop::ColourMapView* plot = form->Image1->plot();
+    EXPECT_EQ(plot->xAxis->label(), "Binding energy [eV]");
+    EXPECT_TRUE(plot->xAxis->rangeReversed()); // falling energies from the left, as the columns
+    EXPECT_NEAR(plot->xAxis->range().upper, 1200, 1e-9);
+    EXPECT_EQ(plot->colourScale()->dataRange(),
+              QCPRange(form->session().section().Lowest, form->session().section().Highest));
+    // The read-out over the image names the energy of the column position, as before.
+    mouse(QEvent::MouseMove, Qt::NoButton, QPointF(0, 1));
+    EXPECT_EQ(form->StatusPanel[0]->text(), "Binding energy = 1200 eV");
+}
+
+TEST_F(XpsFormTest, ScriptSavesTheImageViewAsPngAndPdf) {
+    std::istringstream script(
+        "open two_sections_a.1 two_sections_b.1\npick 1 3\nsave-image-view view.png 320 200\n"
+        "save-image-view view.pdf\nsave-image-view view.bmp\n");
+    std::ostringstream out, err;
+    const auto folderPath = folder.path().string();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    XpsSession session;
+    const int status = runScript(script, "views.txt", session, out, err, writeSectionImageView);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "views.txt:5: \"view.bmp\" is not a .png or .pdf file name\n");
+    EXPECT_EQ(QImage(QString::fromStdString(folderPath + "/view.png")).size(), QSize(320, 200));
+    EXPECT_EQ(test::readFile(folder.path() / "view.pdf").substr(0, 5), "%PDF-");
 }
 
 } // namespace

@@ -33,6 +33,10 @@ class ScriptRunner {
     bool runLine(const std::string& line, const std::string& where);
     // Draws a depth chart into a picture file ("Save as..." of a depth-profile window).
     void setDepthPictureWriter(DepthPictureWriter writer) { writeDepthPicture_ = std::move(writer); }
+    // Draws the LEIS map with its axes into a PNG or PDF file of the given size in pixels.
+    using MapViewWriter =
+        std::function<Outcome(const MapWindow& window, const std::string& path, int width, int height)>;
+    void setMapViewWriter(MapViewWriter writer) { writeMapView_ = std::move(writer); }
 
   private:
     // Registers a command whose `run` returns nullopt when the arguments do not fit the form.
@@ -65,6 +69,7 @@ class ScriptRunner {
     std::optional<SmoothDialog> smoothDialog_; // the open "Smooth/SUM" dialog
     std::optional<MapWindow> mapWindow_;       // the LEIS map window opened last
     DepthPictureWriter writeDepthPicture_;
+    MapViewWriter writeMapView_;
     PictureWriter writePicture_;
     std::ostream& out_;
     std::ostream& err_;

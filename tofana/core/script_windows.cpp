@@ -18,6 +18,14 @@ std::optional<SaveType> typeOf(const Words& a) {
     return a.size() == 2 ? saveTypeOfWord(a[1]) : a.size() == 1 ? saveTypeOfName(a[0]) : std::nullopt;
 }
 
+// ".png" or ".pdf" for a file name ending so in any case, empty otherwise.
+std::string pictureExtension(const std::string& name) {
+    std::string e = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+    for (char& c : e)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return e == ".png" || e == ".pdf" ? e : std::string();
+}
+
 std::optional<int> wholeIn(const std::string& word, int low, int high) {
     const auto v = parseWhole(word);
     if (!v || *v < low || *v > high)
@@ -276,6 +284,22 @@ void ScriptRunner::addMapCommands() {
             return out;
         });
     });
+    // The view with axes and grey-scale bar as a picture: PNG or PDF by the file's extension,
+    // 800 x 600 pixels unless a size is given.
+    addCommand("map-save-view", "map-save-view FILE.png|FILE.pdf [WIDTH HEIGHT]",
+               [this](const Words& a) -> std::optional<Outcome> {
+                   if (a.size() != 1 && a.size() != 3)
+                       return std::nullopt;
+                   const auto width = a.size() == 3 ? wholeIn(a[1], 16, 10000) : std::optional<int>(800);
+                   const auto height = a.size() == 3 ? wholeIn(a[2], 16, 10000) : std::optional<int>(600);
+                   if (!width || !height || pictureExtension(a[0]).empty())
+                       return std::nullopt;
+                   return withMapWindow([&](MapWindow& w) {
+                       if (!writeMapView_)
+                           return failure("pictures of the map view are not available here");
+                       return writeMapView_(w, a[0], *width, *height);
+                   });
+               });
 }
 
 // ---- read-outs -------------------------------------------------------------------------------

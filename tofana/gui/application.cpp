@@ -156,6 +156,9 @@ int runScript(const std::string& scriptPath, const std::vector<std::string>& kve
     };
     ScriptRunner runner(wb, writer, std::cout, std::cerr);
     runner.setDepthPictureWriter(writeDepthChartPicture);
+    runner.setMapViewWriter([&wb](const MapWindow& w, const std::string& path, int width, int height) {
+        return writeMapView(wb, w, path, width, height);
+    });
     if (!wb.options.commandLinePaths.empty() || !kvenPaths.empty()) {
         // The loading at start, as the window does it.
         const Outcome start =

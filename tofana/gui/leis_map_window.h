@@ -1,7 +1,8 @@
 #pragma once
-// The window "LEIS map": the map picture of the core shown in a scrolled view with a mouse
-// read-out, the sputter controls with their coefficient chart, and the two saves of its pop-up
-// menu.
+// The window "LEIS map": the map of the core drawn on axes (file number across, channel, time of
+// flight or energy up) with a grey-scale bar of the counts, zoomable, with a mouse read-out, the
+// sputter controls with their coefficient chart, and the saves of its pop-up menu: the picture
+// in its original size, the values as CSV, and the view with its axes as PNG or PDF.
 #include "leis_map.h"
 #include "workbench.h"
 
@@ -18,8 +19,9 @@ class QScrollBar;
 class QSpinBox;
 
 namespace desktop {
+class ColourMapView;
 class QcpChart;
-}
+} // namespace desktop
 
 namespace tofana {
 
@@ -68,13 +70,19 @@ class TForm5 : public QWidget {
     void SAve1Click();
     void SaveasCSVfile1Click();
     void saveBitmap(const QString& path);
+    // "Save view as picture...": the map with its axes and grey-scale bar as PNG or PDF.
+    void SaveView1Click();
+    desktop::ColourMapView* view() const { return Image1; }
+    // The read-out of the cell under the mouse: file, axis value with its unit, and the value.
+    QString readout() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // The scroll bar reaches the last row of the picture with the view's height in view.
+    // The scroll bar follows the rows of the picture in view and moves the view when zoomed.
     void updateScrollRange();
+    void viewMouseAt(bool inside, int column, int row);
     void showMap();
     // The window takes the size of the picture, as far as the screen allows.
     void fitToMap();
@@ -83,7 +91,9 @@ class TForm5 : public QWidget {
 
     Workbench& wb_;
     MapWindow state_;
-    MapView* Image1 = nullptr;
+    desktop::ColourMapView* Image1 = nullptr;
+    QLabel* readout_ = nullptr;
+    bool scrolling_ = false;
     QScrollBar* ScrollBar1 = nullptr;
     QWidget* Panel1 = nullptr;
     QCheckBox* CHsput = nullptr;
@@ -96,5 +106,14 @@ class TForm5 : public QWidget {
 
 // The map picture as a grey image for the screen.
 QImage mapToImage(const GreyImage& image);
+
+// Draws the map of the shared tables into `view`: its values on a grey scale from 0 to the
+// maximum, with axes titled by the kind of map that `window` shows.
+void showMapInView(desktop::ColourMapView& view, const Workbench& wb, const MapWindow& window);
+// The file (spectrum) under a column of the map's picture, -1 for none.
+int fileOfMapColumn(const Workbench& wb, const MapWindow& window, int column);
+// "map-save-view": the view with axes drawn off screen into a PNG or PDF file.
+Outcome writeMapView(const Workbench& wb, const MapWindow& window, const std::string& path, int width,
+                     int height);
 
 } // namespace tofana

@@ -1,6 +1,8 @@
 // The depth-profile window, the smoothing dialog and the LEIS map window opened from the main
 // window, on the off-screen platform.
+#include "colour_map_view.h"
 #include "main_window.h"
+#include "script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +20,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 using namespace tofana;
 using namespace tofana::testing;
@@ -212,4 +216,95 @@ TEST(DepthProfileWindow, BackgroundLinesGoWithTheWindowThatDrewThem) {
     EXPECT_EQ(s.window->plot()->itemCount(), itemsBefore + 4);
     depth->close();
     EXPECT_EQ(s.window->plot()->itemCount(), itemsBefore);
+}
+
+TEST(LeisMapWindow, MapOnAxesWithGreyScaleBarAndReadOut) {
+    Session s;
+    s.window->Histogram1Click();
+    TForm5* map = s.window->mapWindow();
+    ASSERT_NE(map, nullptr);
+    desktop::ColourMapView* view = map->view();
+    view->resize(600, 400);
+    view->replot();
+    EXPECT_EQ(view->xAxis->label(), "# file");
+    EXPECT_EQ(view->yAxis->label(), "Channels");
+    EXPECT_EQ(view->colourScale()->axis()->label(), "Counts");
+    EXPECT_EQ(view->colourScale()->dataRange(), QCPRange(0, s.wb().tables.map.mapMaximum));
+    // Files across, channels rising upward, each cell one spectrum at one channel.
+    EXPECT_EQ(view->columns(), 4);
+    EXPECT_EQ(view->rows(), 1024);
+    EXPECT_DOUBLE_EQ(view->xAxis->range().lower, -0.5);
+    EXPECT_DOUBLE_EQ(view->yAxis->range().upper, 1023.5);
+    EXPECT_FALSE(view->yAxis->rangeReversed());
+
+    const Tspektrum& spectrum = s.wb().main.spectra[2];
+    const QPointF at(view->xAxis->coordToPixel(2), view->yAxis->coordToPixel(102));
+    // The view reports the cell under the mouse (no event is sent: the input devices it would
+    // make outlive the application object of these tests).
+    int column = -1, row = -1;
+    ASSERT_TRUE(view->cellAt(at, column, row));
+    emit view->mouseAtCell(true, column, row, view->xAxis->pixelToCoord(at.x()),
+                           view->yAxis->pixelToCoord(at.y()));
+    EXPECT_EQ(map->readout().toStdString(), "File 2 (" + spectrum.title + ")   Channel 102   Counts " +
+                                                QString::number(spectrum.counts[102]).toStdString());
+    // The panels keep the picture's column and row (channel 102 is row 1023 - 102).
+    EXPECT_EQ(map->state().statusPanels[0], "2");
+    EXPECT_EQ(map->state().statusPanels[1], "921");
+}
+
+TEST(LeisMapWindow, ScriptSavesTheViewAsPngAndPdfAndTheBitmapStaysExact) {
+    Session s;
+    std::ostringstream out, err;
+    ScriptRunner runner(s.wb(), PictureWriter(), out, err);
+    runner.setMapViewWriter([&s](const MapWindow& w, const std::string& path, int width, int height) {
+        return writeMapView(s.wb(), w, path, width, height);
+    });
+    std::istringstream script("leis-map\nmap-save-bitmap plain.bmp\nmap-save-view map.png 320 240\n"
+                              "map-save-view map.PDF\nmap-save-view map.bmp\n");
+    EXPECT_EQ(runner.run(script, "views.txt"), 1);
+    EXPECT_EQ(err.str(), "views.txt:5: usage: map-save-view FILE.png|FILE.pdf [WIDTH HEIGHT]\n");
+    EXPECT_EQ(QImage(QString::fromStdString(s.folder.file("map.png"))).size(), QSize(320, 240));
+    EXPECT_EQ(readFile(s.folder.file("map.PDF")).substr(0, 5), "%PDF-");
+    // The bitmap of the map: one pixel per spectrum and channel, as before.
+    const QImage bitmap(QString::fromStdString(s.folder.file("plain.bmp")));
+    ASSERT_EQ(bitmap.size(), QSize(4, 1024));
+    for (int i = 0; i < 4; ++i)
+        for (int j : {0, 102, 1023})
+            EXPECT_EQ(
+                qGray(bitmap.pixel(i, 1023 - j)),
+                greyLevel(
+                    s.wb().main.spectra[static_cast<std::size_t>(i)].counts[static_cast<std::size_t>(j)],
+                    s.wb().tables.map.mapMaximum));
+}
+
+TEST(LeisMapWindow, EnergyMapShowsElectronvoltsRisingUpward) {
+    application();
+    const std::size_t n = 1024;
+    std::vector<double> x(n), counts(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = 250 + static_cast<double>(n - 1 - i) * 1.85; // falls to 250 eV at the last position
+        counts[i] = std::nearbyint(x[i]);
+    }
+    Workbench wb = storeOf({counts, counts, counts});
+    wb.main.xAxis = x;
+    wb.main.axisConverted = true;
+    wb.controls.timeEnergyEnabled = false;
+    wb.main.beamEnergy = 2000;
+    TForm5 map(wb, nullptr);
+    map.setMessageHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    map.FormShow();
+    desktop::ColourMapView* view = map.view();
+    EXPECT_EQ(view->yAxis->label(), "Energy [eV]");
+    EXPECT_EQ(view->rows(), 1750);
+    // Row k of the picture is 250 + k eV; the axis shows the energies rising upward.
+    EXPECT_DOUBLE_EQ(view->yAxis->range().lower, 249.5);
+    EXPECT_DOUBLE_EQ(view->yAxis->range().upper, 1999.5);
+    EXPECT_FALSE(view->yAxis->rangeReversed());
+    EXPECT_EQ(view->cellValue(1, 750), 1000);
+    map.Image1MouseMove(1, 750);
+    const std::string title = wb.main.spectra[1].title;
+    EXPECT_EQ(map.readout().toStdString(),
+              "File 1" + (title.empty() ? "" : " (" + title + ")") + "   Energy 1000 eV   Counts 1000");
+    EXPECT_EQ(map.state().statusPanels[2], "1 px = 1eV");
+    EXPECT_TRUE(map.findChild<QWidget*>("Panel1")->isHidden());
 }

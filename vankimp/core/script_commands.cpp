@@ -6,6 +6,7 @@
 #include "settings_ranges.h"
 #include "text_pieces.h"
 
+#include <cctype>
 #include <charconv>
 #include <istream>
 #include <numeric>
@@ -324,6 +325,29 @@ void VankimpScript::addMapCommands() {
                             "\"Save as CSV...\" is not available before \"OK\" (command map-ok)");
                     report(saveMapTable(*session_.grid, fileArg(a[0])));
                 }));
+    // The view with axes and grey-scale bar: PNG or PDF by the extension, 800 x 600 pixels
+    // unless a size is given. Like the CSV it draws the cells of the latest "OK".
+    engine_.add("map-save-view",
+                ScriptCommand{
+                    "map-save-view FILE.png|FILE.pdf [WIDTH HEIGHT]", 1, 3, [this](const Words& a) {
+                        if (a.size() == 2)
+                            return false;
+                        const HistogramWindowState& w = mapWindow();
+                        if (!w.savesEnabled)
+                            throw ScriptError(
+                                "\"Save view\" is not available before \"OK\" (command map-ok)");
+                        const std::string path = fileArg(a[0]);
+                        std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+                        for (char& c : extension)
+                            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        if (extension != ".png" && extension != ".pdf")
+                            throw ScriptError(concat({"\"", a[0], "\" is not a .png or .pdf file name"}));
+                        const int width = a.size() == 3 ? wholeIn(a[1], {16, 10000, 1}) : 800;
+                        const int height = a.size() == 3 ? wholeIn(a[2], {16, 10000, 1}) : 600;
+                        if (!pictures_.mapView || !pictures_.mapView(*session_.grid, w, path, width, height))
+                            throw ScriptError(concat({"Cannot write \"", a[0], "\"."}));
+                        return true;
+                    }});
 }
 
 void VankimpScript::addPrintCommands() {

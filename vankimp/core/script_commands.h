@@ -19,6 +19,10 @@ struct ScriptPictures {
     std::function<bool(const MainState&, const std::string& path, desktop::PictureType)> mainChart;
     std::function<bool(const AngleWindowState&, const std::string& path, desktop::PictureType)> angleChart;
     std::function<bool(const GreyMap&, const std::string& path)> map;
+    // The direction map with its axes as a PNG or PDF picture of the given size in pixels.
+    std::function<bool(const HistGrid&, const HistogramWindowState&, const std::string& path, int width,
+                       int height)>
+        mapView;
 };
 
 class VankimpScript {

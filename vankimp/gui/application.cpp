@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "histogram_window.h"
+
 #include "chart_pictures.h"
 #include "main_window.h"
 #include "script_commands.h"
@@ -106,6 +108,7 @@ int runScript(const Arguments& args) {
     pictures.mainChart = saveMainChartPicture;
     pictures.angleChart = saveAngleChartPicture;
     pictures.map = saveMapPicture;
+    pictures.mapView = writeDirectionMapView;
     VankimpScript script(session, pictures, std::cout, std::cerr);
     return script.run(scriptPath == "-" ? std::cin : file, scriptPath);
 }

@@ -1,6 +1,7 @@
 #include "histogram_window.h"
 
 #include "chart_pictures.h"
+#include "colour_map_view.h"
 #include "saving.h"
 #include "settings_ranges.h"
 
@@ -16,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vankimp {
 
 namespace {
@@ -29,6 +32,48 @@ QSpinBox* spin(IntRange r, int value) {
 }
 
 } // namespace
+
+void showDirectionMap(desktop::ColourMapView& view, const HistGrid& grid, const HistogramWindowState& w) {
+    const int s = w.SSize;
+    const int columns = w.map.width, rows = w.map.height;
+    if (columns <= 0 || rows <= 0 || s <= 0) {
+        view.clearMap();
+        return;
+    }
+    view.setGreyScale(true);
+    view.setAxisTitles("Iota ι [°]", "Zeta ζ [°]", "Cell value (particles × Darkness)");
+    // Picture column x is iota x / s, picture row y is zeta 90 - y / s (zeta 90 at the top).
+    view.setRowsDownward(true);
+    view.setData(columns, rows, 0, static_cast<double>(columns - 1) / s, 90,
+                 90 - static_cast<double>(rows - 1) / s,
+                 [&grid](int column, int row) { return static_cast<double>(grid.cell(column, row)); });
+    // A cell is drawn black from v x 255 div m + w >= 255 on, white (nearly) when empty.
+    const double m = w.maximum > 0 ? w.maximum : 1;
+    view.setValueRange(0, m * (255 - std::min(w.Contrast, 254)) / 255.0);
+    view.replot();
+}
+
+int saturatedCells(const GreyMap& map) {
+    return static_cast<int>(std::count(map.grey.begin(), map.grey.end(), std::uint8_t{0}));
+}
+
+QString saturationNote(const HistogramWindowState& w) {
+    const int n = saturatedCells(w.map);
+    return QString("%1 %2 saturated (black) at Darkness %3")
+        .arg(n)
+        .arg(n == 1 ? "cell" : "cells")
+        .arg(w.Contrast);
+}
+
+bool writeDirectionMapView(const HistGrid& grid, const HistogramWindowState& w, const std::string& path,
+                           int width, int height) {
+    if (w.map.width <= 0 || w.map.height <= 0)
+        return false;
+    desktop::ColourMapView view;
+    view.resize(width, height);
+    showDirectionMap(view, grid, w);
+    return view.savePicture(QString::fromStdString(path), width, height);
+}
 
 Tuhly::Tuhly(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), session_(session) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -58,38 +103,30 @@ Tuhly::Tuhly(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), s
     BSave->setEnabled(false);
     connect(BSave, &QPushButton::clicked, this, &Tuhly::BSaveClick);
     controls->addWidget(BSave);
+    saveView_ = new QPushButton("Save view (PNG, PDF)...");
+    saveView_->setEnabled(false);
+    connect(saveView_, &QPushButton::clicked, this, &Tuhly::saveViewClick);
+    controls->addWidget(saveView_);
     Label7 = new QLabel;
     Label7->setMinimumWidth(140);
     controls->addWidget(Label7);
+    saturation_ = new QLabel;
+    saturation_->setObjectName("Saturation");
+    controls->addWidget(saturation_);
     controls->addStretch();
     layout->addLayout(controls);
 
-    // The map with its fixed axis captions: zeta 90 at the top, 0 at the bottom; iota 0 to 360.
-    auto* canvas = new QWidget;
-    auto* grid = new QGridLayout(canvas);
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("90"));
-    left->addStretch();
-    left->addWidget(new QLabel("Zéta"));
-    left->addStretch();
-    left->addWidget(new QLabel("0"));
-    grid->addLayout(left, 0, 0);
-    Image1 = new QLabel;
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(Image1, 0, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel("0"));
-    bottom->addStretch();
-    bottom->addWidget(new QLabel("Iota"));
-    bottom->addStretch();
-    bottom->addWidget(new QLabel("360"));
-    grid->addLayout(bottom, 1, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(2, 1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(canvas);
-    scroll->setWidgetResizable(true);
-    layout->addWidget(scroll, 1);
+    // The map on axes with its grey-scale bar, scaled into the window and zoomable.
+    Image1 = new desktop::ColourMapView;
+    Image1->setObjectName("Image1");
+    Image1->setMinimumSize(400, 200);
+    layout->addWidget(Image1, 1);
+    readout_ = new QLabel;
+    readout_->setObjectName("Readout");
+    readout_->setText("Wheel or drag a rectangle to zoom, Ctrl+drag to move, Ctrl+0 for the whole map");
+    layout->addWidget(readout_);
+    connect(Image1, &desktop::ColourMapView::mouseAtCell, this,
+            [this](bool inside, int column, int row, double, double) { mouseAtCell(inside, column, row); });
     resize(1200, 700);
 }
 
@@ -98,10 +135,27 @@ void Tuhly::Button1Click() {
     state_.Contrast = Contrast->value();
     histogramOk(session_.main.table, *session_.grid, state_);
     Label7->setText(QString::fromStdString(state_.maximumLabel));
-    Image1->setPixmap(QPixmap::fromImage(mapImage(state_.map)));
-    Image1->setFixedSize(state_.map.width, state_.map.height);
+    saturation_->setText(state_.map.width > 0 ? saturationNote(state_) : QString());
+    showDirectionMap(*Image1, *session_.grid, state_);
     Button2->setEnabled(state_.savesEnabled);
     BSave->setEnabled(state_.savesEnabled);
+    saveView_->setEnabled(state_.savesEnabled);
+}
+
+void Tuhly::mouseAtCell(bool inside, int column, int row) {
+    if (!inside) {
+        readout_->clear();
+        return;
+    }
+    const double s = state_.SSize;
+    readout_->setText(QString("Iota %1°   Zeta %2°   Cell value %3")
+                          .arg(column / s, 0, 'g', 6)
+                          .arg(90 - row / s, 0, 'g', 6)
+                          .arg(Image1->cellValue(column, row), 0, 'g', 10));
+}
+
+void Tuhly::saveViewClick() {
+    Image1->askAndSavePicture("direction map.png");
 }
 
 void Tuhly::Button2Click() {

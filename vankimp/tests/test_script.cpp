@@ -37,6 +37,13 @@ ScriptRun runScript(const std::string& text) {
         r.pictures.push_back("map " + std::to_string(m.width) + "x" + std::to_string(m.height) + " " + path);
         return true;
     };
+    pictures.mapView = [&r](const HistGrid& grid, const HistogramWindowState& w, const std::string& path,
+                            int width, int height) {
+        r.pictures.push_back("map view of scale " + std::to_string(grid.MapScale()) + ", darkness " +
+                             std::to_string(w.Contrast) + ", " + std::to_string(width) + "x" +
+                             std::to_string(height) + " " + path);
+        return true;
+    };
     std::ostringstream out, err;
     VankimpScript script(session, pictures, out, err);
     std::istringstream in(text);
@@ -44,6 +51,30 @@ ScriptRun runScript(const std::string& text) {
     r.out = out.str();
     r.err = err.str();
     return r;
+}
+
+TEST(Script, MapViewPicturesAfterOkAtTheSizeGiven) {
+    const std::string open = "open \"" + DATA + "/b_rows_crlf.txt\"\nhistogram\nmap-size 2\nmap-darkness 6\n";
+    const ScriptRun r = runScript(open + "map-ok\nmap-save-view a.png\nmap-save-view b.PDF 320 200\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.pictures, (std::vector<std::string>{"map view of scale 2, darkness 6, 800x600 a.png",
+                                                    "map view of scale 2, darkness 6, 320x200 b.PDF"}));
+    const struct {
+        const char* lines;
+        const char* error;
+    } refused[] = {
+        {"map-save-view a.png\n", "s.vks:5: \"Save view\" is not available before \"OK\" (command map-ok)\n"},
+        {"map-ok\nmap-save-view a.bmp\n", "s.vks:6: \"a.bmp\" is not a .png or .pdf file name\n"},
+        {"map-ok\nmap-save-view a.png 320\n",
+         "s.vks:6: usage: map-save-view FILE.png|FILE.pdf [WIDTH HEIGHT]\n"},
+        {"map-ok\nmap-save-view a.png 320 0\n", "s.vks:6: '0' is not a whole number from 16 to 10000\n"},
+    };
+    for (const auto& c : refused) {
+        const ScriptRun bad = runScript(open + c.lines);
+        EXPECT_EQ(bad.status, 1) << c.lines;
+        EXPECT_EQ(bad.err, c.error);
+        EXPECT_TRUE(bad.pictures.empty());
+    }
 }
 
 TEST(Script, AWholeSessionFromImportToEverySave) {

@@ -2,6 +2,7 @@
 // buttons show the state afterwards.
 #include "angle_window.h"
 #include "chart_pictures.h"
+#include "colour_map_view.h"
 #include "convention_pictures.h"
 #include "histogram_window.h"
 #include "main_window.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointingDevice>
@@ -197,6 +199,57 @@ TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
     first.savePicture(QString::fromStdString(folder.file("map.bmp")));
     EXPECT_EQ(readFile(folder.file("map.bmp")).substr(0, 2), "BM");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+// The direction map on axes: iota across and zeta up in degrees, the cells as counted, a note of
+// the cells drawn black, a read-out under the mouse, and pictures of the view.
+TEST(HistogramWindow, MapOnAxesWithSaturationNoteAndViewPictures) {
+    app();
+    Session session;
+    const TParticle fuller = particle(1000, 0, -0.6, 0.64, -0.48); // iota 143, zeta 37 at size 1
+    const TParticle single = particle(1000, 0, -0.6, -0.64, 0.48); // iota 323, zeta 37
+    session.main.table.Particles = {fuller, fuller, fuller, single, particle(0, 0, 0, 0, 0)};
+    Tuhly window(session, nullptr);
+    window.resize(1000, 600);
+    const auto spins = window.findChildren<QSpinBox*>();
+    ASSERT_EQ(spins.size(), 2);
+    spins[0]->setValue(1);
+    // Darkness 1: only the fullest cell reaches black; 171: 255 x 1/3 div 1 + 171 reaches it too.
+    for (const auto& [darkness, note] : {std::pair{1, "1 cell saturated (black) at Darkness 1"},
+                                         std::pair{171, "2 cells saturated (black) at Darkness 171"}}) {
+        spins[1]->setValue(darkness);
+        window.Button1Click();
+        EXPECT_EQ(window.saturationLabel()->text().toStdString(), note);
+        EXPECT_EQ(saturatedCells(window.state().map), darkness == 1 ? 1 : 2);
+    }
+    desktop::ColourMapView* view = window.view();
+    view->replot();
+    EXPECT_EQ(view->xAxis->label(), "Iota ι [°]");
+    EXPECT_EQ(view->yAxis->label(), "Zeta ζ [°]");
+    EXPECT_DOUBLE_EQ(view->xAxis->range().lower, -0.5);
+    EXPECT_DOUBLE_EQ(view->xAxis->range().upper, 359.5);
+    EXPECT_DOUBLE_EQ(view->yAxis->range().upper, 90.5);
+    EXPECT_FALSE(view->yAxis->rangeReversed()); // zeta 90 at the top, as on the picture
+    EXPECT_EQ(view->cellValue(143, 53), 3 * 171);
+    EXPECT_EQ(view->cellValue(323, 53), 171);
+
+    const QPointF at(view->xAxis->coordToPixel(143), view->yAxis->coordToPixel(37));
+    // The view reports the cell under the mouse (no event is sent: the input devices it would
+    // make outlive the application object of these tests).
+    int column = -1, row = -1;
+    ASSERT_TRUE(view->cellAt(at, column, row));
+    emit view->mouseAtCell(true, column, row, view->xAxis->pixelToCoord(at.x()),
+                           view->yAxis->pixelToCoord(at.y()));
+    EXPECT_EQ(window.readoutLabel()->text(), "Iota 143°   Zeta 37°   Cell value 513");
+
+    ScratchFolder folder;
+    ASSERT_TRUE(writeDirectionMapView(*session.grid, window.state(), folder.file("map.png"), 500, 300));
+    EXPECT_EQ(QImage(QString::fromStdString(folder.file("map.png"))).size(), QSize(500, 300));
+    ASSERT_TRUE(writeDirectionMapView(*session.grid, window.state(), folder.file("map.pdf"), 500, 300));
+    EXPECT_EQ(readFile(folder.file("map.pdf")).substr(0, 5), "%PDF-");
+    // The bitmap of the map stays one pixel per cell.
+    window.savePicture(QString::fromStdString(folder.file("map.bmp")));
+    EXPECT_EQ(QImage(QString::fromStdString(folder.file("map.bmp"))).size(), QSize(360, 90));
 }
 
 // The chart records what it is asked.

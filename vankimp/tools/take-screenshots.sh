@@ -56,6 +56,4 @@ focus "$map" # the click leaves the focus in "Size:"
 xdotool key ctrl+a && xdotool type 2 && xdotool key Tab ctrl+a && xdotool type 6 && xdotool key Return
 sleep 3
 grab "$map" "$root/docs/screenshots/vankimp-histogram.png"
-# Only the part with the map and its captions.
-convert "$root/docs/screenshots/vankimp-histogram.png" -crop 800x260+0+0 +repage "$root/docs/screenshots/vankimp-histogram.png"
 kill "$pid"
