@@ -1,5 +1,7 @@
 #include "script_engine.h"
 
+#include "vector_state.h"
+
 #include <istream>
 #include <ostream>
 
@@ -84,6 +86,8 @@ void ScriptEngine::execute(const Words& words) {
         throw ScriptError("unknown command '" + words.front() + "'");
     const ScriptCommand& c = command->second;
     const Words args(words.begin() + 1, words.end());
+    // Every command computes at the speed of a fresh program, whatever ran before it.
+    cleanVectorState();
     if (args.size() < c.minArgs || args.size() > c.maxArgs || !c.run(args))
         throw ScriptError("usage: " + c.usage);
 }

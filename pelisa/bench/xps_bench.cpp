@@ -1,5 +1,7 @@
 // Time to load a series of 500 SDP files (3 sections of 1000 points each), to smooth
 // every section and to align every section on a drifting peak.
+#include "program_bench.h"
+#include "xps_form.h"
 #include "xps_session.h"
 
 #include <benchmark/benchmark.h>
@@ -77,5 +79,44 @@ void alignAllSections(benchmark::State& state) {
     }
 }
 BENCHMARK(alignAllSections)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond);
+
+// The same computations inside the running program, after every core figure above.
+
+void inProgramSmoothAllSections(benchmark::State& state) {
+    desktop::testing::benchApplication();
+    pelisa::TXPSForm window;
+    pelisa::XpsSession session;
+    session.open(seriesFiles(), pelisa::InputFormat::Sdp);
+    session.setAll(true);
+    session.setSquareSize(5);
+    desktop::testing::runAsWindowCommand(state, window, [&] {
+        session.setSmooth(true);
+        benchmark::DoNotOptimize(session.section().Smoothed.data());
+    });
+}
+BENCHMARK(inProgramSmoothAllSections)->Unit(benchmark::kMillisecond);
+
+void inProgramAlignAllSections(benchmark::State& state) {
+    desktop::testing::benchApplication();
+    pelisa::TXPSForm window;
+    const auto method = static_cast<pelisa::PeakMethod>(state.range(0));
+    pelisa::XpsSession session;
+    window.resize(1200, 760);
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.open(seriesFiles(), pelisa::InputFormat::Sdp);
+        session.setAll(true);
+        session.setMethod(method);
+        session.pickColumn(500);
+        session.pickColumn(530);
+        window.grab();
+        state.ResumeTiming();
+        desktop::cleanVectorState();
+        session.straight();
+        benchmark::DoNotOptimize(session.section().Width);
+    }
+}
+BENCHMARK(inProgramAlignAllSections)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond);
 
 } // namespace

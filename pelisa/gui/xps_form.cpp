@@ -1,6 +1,7 @@
 #include "xps_form.h"
 
 #include "colour_map_view.h"
+#include "command_start.h"
 #include "file_output.h"
 #include "qcp_row_chart.h"
 #include "readouts.h"
@@ -68,6 +69,7 @@ TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, Messa
       openDialog_(openDialog ? std::move(openDialog) : askForFiles),
       messageBox_(messageBox ? std::move(messageBox) : showMessage) {
     desktop::guardWheelOnInputs();
+    desktop::cleanVectorsBeforeCommands();
     setObjectName("XPSForm");
     setWindowTitle("XPS processing tool");
     session_.setNotify([this](const std::string& text) { say(QString::fromStdString(text)); });

@@ -4,6 +4,8 @@
 #include "depth_profiles.h"
 #include "leis_map.h"
 #include "leis_map_window.h"
+#include "main_window.h"
+#include "program_bench.h"
 #include "smoothing.h"
 
 #include <benchmark/benchmark.h>
@@ -140,5 +142,29 @@ void BM_MapToScreenImage(benchmark::State& state) {
         benchmark::DoNotOptimize(mapToImage(wb.tables.map.mapImage).constBits());
 }
 BENCHMARK(BM_MapToScreenImage)->Unit(benchmark::kMillisecond);
+
+// The same computations inside the running program, after every core figure above.
+
+void BM_InProgram_SmoothTry1000Spectra(benchmark::State& state) {
+    Workbench wb = series();
+    TForm1 window(series());
+    SmoothDialog dialog;
+    openSmoothDialog(wb, dialog);
+    tickSmooth(dialog, true);
+    setSmoothPosition(dialog, static_cast<int>(state.range(0)));
+    desktop::testing::runAsWindowCommand(state, window,
+                                         [&] { benchmark::DoNotOptimize(trySmooth(wb, dialog).failed); });
+}
+BENCHMARK(BM_InProgram_SmoothTry1000Spectra)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_InProgram_EnergyMap1000Spectra(benchmark::State& state) {
+    Workbench wb = energySeries();
+    TForm1 window(energySeries());
+    desktop::testing::runAsWindowCommand(state, window, [&] {
+        MapWindow map;
+        benchmark::DoNotOptimize(openMapWindow(wb, map).failed);
+    });
+}
+BENCHMARK(BM_InProgram_EnergyMap1000Spectra)->Unit(benchmark::kMillisecond);
 
 } // namespace

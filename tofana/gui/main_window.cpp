@@ -10,6 +10,7 @@
 #include "tof_dialog_window.h"
 #include "unsaved_work.h"
 
+#include "command_start.h"
 #include "wheel_guard.h"
 
 #include <qcustomplot.h>
@@ -92,6 +93,7 @@ constexpr SaveType SAVE_TYPES[] = {SaveType::Bitmap, SaveType::Data, SaveType::C
 
 TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(std::move(workbench)) {
     desktop::guardWheelOnInputs();
+    desktop::cleanVectorsBeforeCommands();
     setWindowTitle("Tofana");
     setAcceptDrops(true);
     showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Tofana", text); };

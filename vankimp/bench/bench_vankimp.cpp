@@ -6,8 +6,10 @@
 #include "csv_tables.h"
 #include "histogram_window_state.h"
 #include "main_state.h"
+#include "main_window.h"
 #include "particle_files.h"
 #include "particle_import.h"
+#include "program_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -166,6 +168,38 @@ void BM_MapTable(benchmark::State& state) {
         benchmark::DoNotOptimize(mapCsvLines(*grid));
 }
 BENCHMARK(BM_MapTable)->Unit(benchmark::kMillisecond);
+
+// The same computations inside the running program, after every core figure above.
+
+void BM_InProgram_EnergySpectrumConeWithThickness(benchmark::State& state) {
+    desktop::testing::benchApplication();
+    TForm1 window(RunOptions{});
+    MainState s;
+    s.table = table();
+    s.settings.mode = FilterMode::Cone;
+    s.settings.thicknessFilter = true;
+    s.settings.MinCosY = 0;
+    desktop::testing::runAsWindowCommand(state, window, [&] {
+        s.chart.series.clear();
+        benchmark::DoNotOptimize(energySpectrumCommand(s));
+    });
+    state.SetItemsProcessed(state.iterations() * PARTICLES);
+}
+BENCHMARK(BM_InProgram_EnergySpectrumConeWithThickness)->Unit(benchmark::kMillisecond);
+
+void BM_InProgram_DirectionMap(benchmark::State& state) {
+    desktop::testing::benchApplication();
+    TForm1 window(RunOptions{});
+    auto grid = std::make_unique<HistGrid>();
+    HistogramWindowState w;
+    w.SSize = static_cast<int>(state.range(0));
+    desktop::testing::runAsWindowCommand(state, window, [&] {
+        histogramOk(table(), *grid, w);
+        benchmark::DoNotOptimize(w.map.grey.data());
+    });
+    state.SetItemsProcessed(state.iterations() * PARTICLES);
+}
+BENCHMARK(BM_InProgram_DirectionMap)->Arg(10)->ArgName("size")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

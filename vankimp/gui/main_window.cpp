@@ -7,6 +7,7 @@
 #include "saving.h"
 #include "settings_ranges.h"
 
+#include "command_start.h"
 #include "wheel_guard.h"
 
 #include <qcustomplot.h>
@@ -63,6 +64,7 @@ QPushButton* questionButton(QWidget* parent, const std::function<void()>& open) 
 
 TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     desktop::guardWheelOnInputs();
+    desktop::cleanVectorsBeforeCommands();
     session_.main.options = options;
     setObjectName("Form1");
     setAcceptDrops(true);
