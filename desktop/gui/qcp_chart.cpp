@@ -32,6 +32,41 @@ static QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+namespace {
+
+// A legend entry with a text of its own instead of the series' name: the name is lent the
+// text while the entry is measured and drawn.
+class NamedLegendItem : public QCPPlottableLegendItem {
+  public:
+    NamedLegendItem(QCPLegend* legend, QCPAbstractPlottable* plottable, QString text)
+        : QCPPlottableLegendItem(legend, plottable), text_(std::move(text)) {}
+
+  protected:
+    void draw(QCPPainter* painter) override {
+        const Lent lent(mPlottable, text_);
+        QCPPlottableLegendItem::draw(painter);
+    }
+    QSize minimumOuterSizeHint() const override {
+        const Lent lent(mPlottable, text_);
+        return QCPPlottableLegendItem::minimumOuterSizeHint();
+    }
+
+  private:
+    struct Lent {
+        QCPAbstractPlottable* p;
+        QString saved;
+        Lent(QCPAbstractPlottable* plottable, const QString& text) : p(plottable), saved(plottable->name()) {
+            p->setName(text);
+        }
+        ~Lent() { p->setName(saved); }
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+    };
+    QString text_;
+};
+
+} // namespace
+
 QcpChart::QcpChart(QCustomPlot* plot) : QObject(plot), plot_(plot) {
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     plot_->setNoAntialiasingOnDrag(true);
@@ -164,6 +199,15 @@ QString QcpChart::readoutAt(QPointF pixel) const {
     return parts.join("   ");
 }
 
+void QcpChart::setLegendName(int series, const QString& name) {
+    const auto at = static_cast<std::size_t>(series);
+    if (legendNames_.size() <= at)
+        legendNames_.resize(at + 1);
+    if (legendNames_[at] != name)
+        legendDirty_ = true;
+    legendNames_[at] = name;
+}
+
 void QcpChart::setAutomaticLegend(int maxSeries) {
     automaticLegend_ = maxSeries;
     legendDirty_ = true;
@@ -182,6 +226,8 @@ int QcpChart::addSeries(const std::string& title, Colour colour) {
     graph->setAdaptiveSampling(true);
     graph->setVisible(true);
     legendDirty_ = true;
+    if (legendNames_.size() > static_cast<std::size_t>(seriesInUse_))
+        legendNames_[static_cast<std::size_t>(seriesInUse_)].clear();
     return seriesInUse_++;
 }
 
@@ -204,9 +250,15 @@ void QcpChart::rebuildLegend() {
     if (!plot_->legend->visible() || !legendDirty_)
         return;
     plot_->legend->clearItems();
-    for (int i = 0; i < plot_->graphCount(); ++i)
-        if (plot_->graph(i)->visible())
+    for (int i = 0; i < plot_->graphCount(); ++i) {
+        if (!plot_->graph(i)->visible())
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        if (at < legendNames_.size() && !legendNames_[at].isEmpty())
+            plot_->legend->addItem(new NamedLegendItem(plot_->legend, plot_->graph(i), legendNames_[at]));
+        else
             plot_->legend->addItem(new QCPPlottableLegendItem(plot_->legend, plot_->graph(i)));
+    }
     legendDirty_ = false;
 }
 

@@ -18,6 +18,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <vector>
+
 class QCustomPlot;
 class QMouseEvent;
 class QRubberBand;
@@ -39,6 +41,9 @@ class QcpChart : public QObject, public virtual Chart {
     // Shows the legend by itself whenever from 2 to `maxSeries` named series are visible (0:
     // only when the program asks for it, the default).
     void setAutomaticLegend(int maxSeries);
+    // The text of a series in the legend when it should say more than the series title (which
+    // tables and tests keep); until the next `addSeries` of that index.
+    void setLegendName(int series, const QString& name);
 
     // The ranges the user chose ("Axis ranges...", a box zoom): kept until the automatic ranges
     // are restored. A reversed pair is taken in order.
@@ -100,6 +105,7 @@ class QcpChart : public QObject, public virtual Chart {
     QPointer<QRubberBand> band_;
     QPoint zoomStart_;
     bool boxZooming_ = false;
+    std::vector<QString> legendNames_;
     int automaticLegend_ = 0;
     bool programLegend_ = false;
     QString pictureTitle_;

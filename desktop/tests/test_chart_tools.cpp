@@ -3,6 +3,7 @@
 // windows and the list of recent files.
 #include "axis_range_dialog.h"
 #include "chart_tools.h"
+#include "gui_application.h"
 #include "picture_files.h"
 #include "qcp_chart.h"
 #include "recent_files.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -29,14 +31,6 @@
 using namespace desktop;
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "desktop_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,10 +46,10 @@ std::uint32_t be32(const std::string& bytes, std::size_t at) {
 
 // A 400 x 300 chart of one ramp from (0, 0) to (10, 100), ranges automatic.
 struct RampChart {
+    QApplication& app = application();
     QCustomPlot plot;
     QcpChart chart{&plot};
     RampChart() {
-        application();
         plot.resize(400, 300);
         chart.setAxisTitles("Energy [eV]", "Counts");
         chart.setPoints(chart.addSeries("ramp", 0xFF0000), {0, 10}, {0, 100});

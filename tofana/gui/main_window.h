@@ -28,6 +28,11 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
+namespace desktop {
+class ChartTools;
+class RecentFiles;
+} // namespace desktop
+
 namespace tofana {
 
 class QCustomPlotChart;
@@ -43,7 +48,10 @@ class TForm1 : public QMainWindow {
     Chart& chart();
     QCustomPlot* plot() const;
     // Shows a message the way the window does (a message box); tests record them instead.
-    void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+    void setMessageHandler(std::function<void(const QString&)> handler) {
+        showMessage_ = std::move(handler);
+        ownMessageBoxes_ = false;
+    }
 
     // The loading at program start with the command-line paths.
     void FormCreate();
@@ -146,6 +154,11 @@ class TForm1 : public QMainWindow {
     std::optional<double> peakMark_;    // yellow line of the peak pick
     bool syncingList_ = false;
     std::function<void(const QString&)> showMessage_;
+    bool ownMessageBoxes_ = true; // failures get the error icon, refusals the warning
+    desktop::ChartTools* chartTools_ = nullptr;
+    desktop::RecentFiles* recentFiles_ = nullptr;
+    void nameLegendEntries();
+    QString dataName() const;
 };
 
 } // namespace tofana
