@@ -236,11 +236,17 @@ void QcpChart::dropUnusedSeries() {
         plot_->removeGraph(plot_->graphCount() - 1);
 }
 
+QString QcpChart::legendText(int series) const {
+    const auto at = static_cast<std::size_t>(series);
+    return at < legendNames_.size() && !legendNames_[at].isEmpty() ? legendNames_[at]
+                                                                   : plot_->graph(series)->name();
+}
+
 void QcpChart::rebuildLegend() {
     if (automaticLegend_ > 0) {
         int named = 0;
         for (int i = 0; i < plot_->graphCount(); ++i)
-            if (plot_->graph(i)->visible() && !plot_->graph(i)->name().isEmpty())
+            if (plot_->graph(i)->visible() && !legendText(i).isEmpty())
                 ++named;
         const bool show = programLegend_ || (named >= 2 && named <= automaticLegend_);
         if (show != plot_->legend->visible())

@@ -97,6 +97,7 @@ class QcpChart : public QObject, public virtual Chart {
     void rescaleToData();
     void dropUnusedSeries();
     void rebuildLegend();
+    QString legendText(int series) const;
     void mousePressed(QMouseEvent* event);
     void mouseMoved(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);

@@ -62,6 +62,7 @@ Outcome energySpectrumCommand(MainState& s) {
     s.BinStep = run.BinStep;
     s.MaxEnergy = run.MaxEnergy;
     s.CosZ = run.CosZ;
+    run.series.legend = filterName(s.settings);
     s.chart.series.push_back(std::move(run.series));
     s.ChartActive = true;
     s.mode = ChartMode::EnergyMode;

@@ -19,6 +19,13 @@ struct ScriptPictures {
     std::function<bool(const MainState&, const std::string& path, desktop::PictureType)> mainChart;
     std::function<bool(const AngleWindowState&, const std::string& path, desktop::PictureType)> angleChart;
     std::function<bool(const GreyMap&, const std::string& path)> map;
+    // The charts as PNG or PDF pictures of a given size, legends included.
+    std::function<bool(const MainState&, const std::string& path, desktop::PictureType, int width,
+                       int height)>
+        mainView;
+    std::function<bool(const AngleWindowState&, const std::string& path, desktop::PictureType, int width,
+                       int height)>
+        angleView;
 };
 
 class VankimpScript {
@@ -34,6 +41,8 @@ class VankimpScript {
     void addAngleCommands();
     void addMapCommands();
     void addPrintCommands();
+    // save-picture and angle-save-picture (script_pictures.cpp).
+    void addPictureCommands();
     // Messages shown in message boxes by the window go to the error stream; an error ends the command.
     void report(const Outcome& out);
     AngleWindowState& angleWindow();

@@ -105,6 +105,8 @@ int runScript(const Arguments& args) {
     ScriptPictures pictures;
     pictures.mainChart = saveMainChartPicture;
     pictures.angleChart = saveAngleChartPicture;
+    pictures.mainView = saveMainChartView;
+    pictures.angleView = saveAngleChartView;
     pictures.map = saveMapPicture;
     VankimpScript script(session, pictures, std::cout, std::cerr);
     return script.run(scriptPath == "-" ? std::cin : file, scriptPath);
