@@ -42,8 +42,8 @@ bool openManual(const ProgramInfo& info) {
     return QDesktopServices::openUrl(QUrl("man:" + info.command + "(1)"));
 }
 
-QMenu* addHelpMenu(QMainWindow* window, const ProgramInfo& info) {
-    QMenu* help = window->menuBar()->addMenu("&Help");
+QMenu* addHelpMenu(QMainWindow* window, const ProgramInfo& info, const QString& title) {
+    QMenu* help = window->menuBar()->addMenu(title);
     help->setObjectName("HelpMenu");
     QAction* manual = help->addAction("&Manual");
     manual->setObjectName("Manual");

@@ -23,7 +23,9 @@ QString licenceText();
 QString aboutText(const ProgramInfo& info);
 // The manual, or false when no viewer took it (the window then says where it is).
 bool openManual(const ProgramInfo& info);
-// Adds "&Help" with "&Manual" (F1) and "&About <name>" to the window's menu bar.
-QMenu* addHelpMenu(QMainWindow* window, const ProgramInfo& info);
+// Adds "&Help" with "&Manual" (F1) and "&About <name>" to the window's menu bar; `title` when
+// Alt+H belongs to a button of the window.
+QMenu* addHelpMenu(QMainWindow* window, const ProgramInfo& info,
+                   const QString& title = QStringLiteral("&Help"));
 
 } // namespace desktop

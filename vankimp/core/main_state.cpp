@@ -1,6 +1,7 @@
 #include "main_state.h"
 
 #include "csv_tables.h"
+#include "paths.h"
 #include "rounding.h"
 #include "text_pieces.h"
 
@@ -44,6 +45,8 @@ Outcome importFiles(MainState& s, const std::vector<std::string>& paths, const I
             out.error = spectrum.error;
             return out;
         }
+        if (paths.size() > 1) // one spectrum per file: the legend names the file
+            s.chart.series.back().legend = desktop::fileNameOf(path) + ": " + s.chart.series.back().legend;
     }
     return out;
 }

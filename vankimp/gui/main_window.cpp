@@ -96,7 +96,11 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     scroll->setWidget(buildSettings());
     scroll->setWidgetResizable(true);
     scroll->setFixedWidth(330);
-    layout->addWidget(scroll);
+    // The buttons stay in view below the settings, whatever the height of the screen.
+    auto* left = new QVBoxLayout;
+    left->addWidget(scroll, 1);
+    left->addWidget(buttonsPanel_);
+    layout->addLayout(left);
 
     auto* right = new QVBoxLayout;
     plot_ = new QCustomPlot;
@@ -180,6 +184,10 @@ QWidget* TForm1::buildSettings() {
     column->addWidget(buildBox());
     column->addWidget(buildCone());
 
+    buttonsPanel_ = new QWidget;
+    buttonsPanel_->setFixedWidth(330);
+    auto* panel = new QVBoxLayout(buttonsPanel_);
+    panel->setContentsMargins(0, 0, 0, 0);
     EnergySpectrumButton = new QPushButton("Energy spectrum");
     EnergySpectrumButton->setObjectName("EnergySpectrumButton");
     EnergySpectrumButton->setDefault(true);
@@ -188,7 +196,7 @@ QWidget* TForm1::buildSettings() {
     for (auto key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 &TForm1::EnergySpectrumButtonClick);
-    column->addWidget(EnergySpectrumButton);
+    panel->addWidget(EnergySpectrumButton);
     auto* buttons = new QGridLayout;
     const auto button = [&](const char* caption, const char* name, void (TForm1::*handler)(), int r, int c) {
         auto* b = new QPushButton(caption);
@@ -205,7 +213,7 @@ QWidget* TForm1::buildSettings() {
     auto* exit = new QPushButton("Exit");
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(exit, 2, 1);
-    column->addLayout(buttons);
+    panel->addLayout(buttons);
     column->addStretch();
     return w;
 }
@@ -329,9 +337,11 @@ void TForm1::buildMenus() {
     quietCone_->setCheckable(true);
     quietCone_->setChecked(session_.main.options.quietCone);
     connect(quietCone_, &QAction::toggled, this, [this](bool on) { session_.main.options.quietCone = on; });
-    desktop::addHelpMenu(this, {"VANKImp", "vankimp", VANKIMP_VERSION,
-                                "Energy, angle and depth spectra of simulated particle lists, filtered by "
-                                "direction."});
+    desktop::addHelpMenu(this,
+                         {"VANKImp", "vankimp", VANKIMP_VERSION,
+                          "Energy, angle and depth spectra of simulated particle lists, filtered by "
+                          "direction."},
+                         "Hel&p"); // Alt+H is "Histogram"
 }
 
 void TForm1::readSettings() {

@@ -86,6 +86,7 @@ class TForm1 : public QMainWindow {
     std::function<void(const QString&)> showError_;
     std::function<bool()> askClose_;
     QString dataName_;
+    QWidget* buttonsPanel_ = nullptr; // the buttons under the settings
     desktop::ChartTools* chartTools_ = nullptr;
     desktop::RecentFiles* recentFiles_ = nullptr;
     // The close question's Save: the save dialog; true when the data got saved.
