@@ -12,6 +12,7 @@ into layered targets (kven3n), desktop programs for low-energy ion scattering ti
 spectra (tofana), X-ray photoelectron spectrum series (pelisa) and simulated particle lists
 (vankimp), and the integer CSV table loader library libtabulo.")
 set(CPACK_GENERATOR DEB)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # A Debian package installs under /usr, where the system's menu, icon and file-type triggers look.
 # The simulator finds its installed coefficient table beside its own folder, so the package does
 # not depend on the prefix the build was configured for.

@@ -15,7 +15,8 @@ namespace desktop {
 // A colour as 0x00BBGGRR: red in the lowest byte.
 using Colour = std::uint32_t;
 
-enum class PictureType { Bitmap, Svg };
+// Bitmap is a 24-bit BMP; Png and Pdf are the pictures of the "Save picture..." item.
+enum class PictureType { Bitmap, Svg, Png, Pdf };
 
 class Chart {
   public:

@@ -4,12 +4,19 @@
 
 #include <qcustomplot.h>
 
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QRubberBand>
+
 #include <algorithm>
+#include <cmath>
 
 namespace desktop {
 
 // From this many series on they are drawn without antialiasing.
 constexpr int MANY_SERIES = 100;
+// A right-button drag shorter than this (pixels, either way) is a click, not a box zoom.
+constexpr int MIN_BOX = 5;
 
 QColor toQColor(Colour c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
@@ -24,6 +31,41 @@ Colour fromQColor(const QColor& c) {
 static QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+namespace {
+
+// A legend entry with a text of its own instead of the series' name: the name is lent the
+// text while the entry is measured and drawn.
+class NamedLegendItem : public QCPPlottableLegendItem {
+  public:
+    NamedLegendItem(QCPLegend* legend, QCPAbstractPlottable* plottable, QString text)
+        : QCPPlottableLegendItem(legend, plottable), text_(std::move(text)) {}
+
+  protected:
+    void draw(QCPPainter* painter) override {
+        const Lent lent(mPlottable, text_);
+        QCPPlottableLegendItem::draw(painter);
+    }
+    QSize minimumOuterSizeHint() const override {
+        const Lent lent(mPlottable, text_);
+        return QCPPlottableLegendItem::minimumOuterSizeHint();
+    }
+
+  private:
+    struct Lent {
+        QCPAbstractPlottable* p;
+        QString saved;
+        Lent(QCPAbstractPlottable* plottable, const QString& text) : p(plottable), saved(plottable->name()) {
+            p->setName(text);
+        }
+        ~Lent() { p->setName(saved); }
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+    };
+    QString text_;
+};
+
+} // namespace
 
 QcpChart::QcpChart(QCustomPlot* plot) : QObject(plot), plot_(plot) {
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -44,6 +86,131 @@ QcpChart::QcpChart(QCustomPlot* plot) : QObject(plot), plot_(plot) {
     };
     connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, noteUserRange);
     connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, noteUserRange);
+    // The wheel over an axis zooms that axis alone (QCustomPlot hands the wheel to the axis
+    // under the mouse); over the plot it zooms both.
+    connect(plot_, &QCustomPlot::mousePress, this, &QcpChart::mousePressed);
+    connect(plot_, &QCustomPlot::mouseMove, this, &QcpChart::mouseMoved);
+    connect(plot_, &QCustomPlot::mouseRelease, this, &QcpChart::mouseReleased);
+    connect(plot_, &QCustomPlot::mouseWheel, this, [this] {
+        if (plot_->interactions().testFlag(QCP::iRangeZoom))
+            emit userRangesChanged();
+    });
+    plot_->installEventFilter(this);
+}
+
+bool QcpChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plot_ && event->type() == QEvent::Leave)
+        emit readoutChanged(QString());
+    return QObject::eventFilter(watched, event);
+}
+
+void QcpChart::mousePressed(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton)
+        return;
+    boxZooming_ = true;
+    zoomStart_ = event->position().toPoint();
+}
+
+void QcpChart::mouseMoved(QMouseEvent* event) {
+    emit readoutChanged(readoutAt(event->position()));
+    if (!boxZooming_ || !(event->buttons() & Qt::RightButton) ||
+        !plot_->interactions().testFlag(QCP::iRangeZoom))
+        return;
+    if (!band_)
+        band_ = new QRubberBand(QRubberBand::Rectangle, plot_);
+    band_->setGeometry(QRectF(QPointF(zoomStart_), event->position()).normalized().toRect());
+    band_->show();
+}
+
+void QcpChart::mouseReleased(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton || !boxZooming_)
+        return;
+    boxZooming_ = false;
+    if (band_)
+        band_->hide();
+    const QRectF box = QRectF(QPointF(zoomStart_), event->position()).normalized();
+    if (box.width() < MIN_BOX && box.height() < MIN_BOX)
+        emit contextMenuRequested(event->globalPosition().toPoint());
+    else if (plot_->interactions().testFlag(QCP::iRangeZoom) && zoomToPixels(box))
+        plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool QcpChart::zoomToPixels(const QRectF& rect) {
+    const QRectF box = rect.normalized().intersected(QRectF(plot_->axisRect()->rect()));
+    if (box.width() < MIN_BOX || box.height() < MIN_BOX)
+        return false;
+    setUserRanges(plot_->xAxis->pixelToCoord(box.left()), plot_->xAxis->pixelToCoord(box.right()),
+                  plot_->yAxis->pixelToCoord(box.bottom()), plot_->yAxis->pixelToCoord(box.top()));
+    return true;
+}
+
+void QcpChart::setUserRanges(double xFrom, double xTo, double yFrom, double yTo) {
+    settingRange_ = true;
+    plot_->xAxis->setRange(QCPRange(std::min(xFrom, xTo), std::max(xFrom, xTo)));
+    plot_->yAxis->setRange(QCPRange(std::min(yFrom, yTo), std::max(yFrom, yTo)));
+    settingRange_ = false;
+    userZoomed_ = true;
+    emit userRangesChanged();
+}
+
+void QcpChart::setReadoutNames(const QString& bottom, const QString& left) {
+    readoutNames_[0] = bottom;
+    readoutNames_[1] = left;
+}
+
+namespace {
+
+// "Energy [eV]" -> "Energy eV" with the value between: name and unit of an axis title.
+std::pair<QString, QString> nameAndUnit(const QString& title, const QString& fallback) {
+    static const QRegularExpression withUnit(R"(^(.*?)\s*[\[(]([^\])]*)[\])]\s*$)");
+    const QRegularExpressionMatch m = withUnit.match(title);
+    if (m.hasMatch() && !m.captured(1).isEmpty())
+        return {m.captured(1), m.captured(2)};
+    return {title.trimmed().isEmpty() ? fallback : title.trimmed(), QString()};
+}
+
+// A value with as many decimals as one pixel of its axis resolves.
+QString valueText(const QCPAxis* axis, double pixel, double value) {
+    const double step = std::abs(axis->pixelToCoord(pixel + 0.5) - axis->pixelToCoord(pixel - 0.5));
+    int decimals = 0;
+    if (std::isfinite(step) && step > 0)
+        decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step))), 0, 12);
+    if (std::abs(value) >= 1e9 || (value != 0 && std::abs(value) < 1e-4 && decimals > 6))
+        return QString::number(value, 'g', 6);
+    const QString text = QString::number(value, 'f', decimals);
+    return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text; // no "-0.0"
+}
+
+} // namespace
+
+QString QcpChart::readoutAt(QPointF pixel) const {
+    if (!plot_->axisRect()->rect().contains(pixel.toPoint()))
+        return {};
+    QStringList parts;
+    const QCPAxis* axes[2] = {plot_->xAxis, plot_->yAxis};
+    const double pixels[2] = {pixel.x(), pixel.y()};
+    for (int i = 0; i < 2; ++i) {
+        const auto [name, unit] =
+            nameAndUnit(readoutNames_[i].isEmpty() ? axes[i]->label() : readoutNames_[i], i == 0 ? "x" : "y");
+        const double value = axes[i]->pixelToCoord(pixels[i]);
+        parts << name + " " + valueText(axes[i], pixels[i], value) +
+                     (unit.isEmpty() ? QString() : " " + unit);
+    }
+    return parts.join("   ");
+}
+
+void QcpChart::setLegendName(int series, const QString& name) {
+    const auto at = static_cast<std::size_t>(series);
+    if (legendNames_.size() <= at)
+        legendNames_.resize(at + 1);
+    if (legendNames_[at] != name)
+        legendDirty_ = true;
+    legendNames_[at] = name;
+}
+
+void QcpChart::setAutomaticLegend(int maxSeries) {
+    automaticLegend_ = maxSeries;
+    legendDirty_ = true;
 }
 
 // Series are kept and reused by the next drawing; those left over are removed at the redraw.
@@ -59,6 +226,8 @@ int QcpChart::addSeries(const std::string& title, Colour colour) {
     graph->setAdaptiveSampling(true);
     graph->setVisible(true);
     legendDirty_ = true;
+    if (legendNames_.size() > static_cast<std::size_t>(seriesInUse_))
+        legendNames_[static_cast<std::size_t>(seriesInUse_)].clear();
     return seriesInUse_++;
 }
 
@@ -67,13 +236,35 @@ void QcpChart::dropUnusedSeries() {
         plot_->removeGraph(plot_->graphCount() - 1);
 }
 
+QString QcpChart::legendText(int series) const {
+    const auto at = static_cast<std::size_t>(series);
+    return at < legendNames_.size() && !legendNames_[at].isEmpty() ? legendNames_[at]
+                                                                   : plot_->graph(series)->name();
+}
+
 void QcpChart::rebuildLegend() {
+    if (automaticLegend_ > 0) {
+        int named = 0;
+        for (int i = 0; i < plot_->graphCount(); ++i)
+            if (plot_->graph(i)->visible() && !legendText(i).isEmpty())
+                ++named;
+        const bool show = programLegend_ || (named >= 2 && named <= automaticLegend_);
+        if (show != plot_->legend->visible())
+            legendDirty_ = true;
+        plot_->legend->setVisible(show);
+    }
     if (!plot_->legend->visible() || !legendDirty_)
         return;
     plot_->legend->clearItems();
-    for (int i = 0; i < plot_->graphCount(); ++i)
-        if (plot_->graph(i)->visible())
+    for (int i = 0; i < plot_->graphCount(); ++i) {
+        if (!plot_->graph(i)->visible())
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        if (at < legendNames_.size() && !legendNames_[at].isEmpty())
+            plot_->legend->addItem(new NamedLegendItem(plot_->legend, plot_->graph(i), legendNames_[at]));
+        else
             plot_->legend->addItem(new QCPPlottableLegendItem(plot_->legend, plot_->graph(i)));
+    }
     legendDirty_ = false;
 }
 
@@ -135,6 +326,7 @@ void QcpChart::setBottomMaximum(bool automatic, double maximum) {
 }
 
 void QcpChart::setLegendVisible(bool visible) {
+    programLegend_ = visible;
     if (visible != plot_->legend->visible())
         legendDirty_ = true;
     plot_->legend->setVisible(visible);

@@ -1,5 +1,6 @@
 // The QCustomPlot chart: a user's zoom outlives redraws until the automatic ranges are restored,
 // and pictures come out at the size asked for.
+#include "gui_application.h"
 #include "qcp_chart.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,6 @@
 using namespace desktop;
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "desktop_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -3,12 +3,16 @@
 #include "colour_map_view.h"
 #include "command_start.h"
 #include "file_output.h"
+#include "help_menu.h"
 #include "qcp_row_chart.h"
 #include "readouts.h"
+#include "recent_files.h"
 #include "wheel_guard.h"
+#include "window_placement.h"
 #include "xps_error.h"
 #include "xps_export.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -20,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -67,15 +72,54 @@ TXPSForm::TXPSForm(std::unique_ptr<RowChart> chart, OpenDialog openDialog, Messa
                    QWidget* parent)
     : QMainWindow(parent), chart_(chart ? std::move(chart) : std::make_unique<QcpRowChart>()),
       openDialog_(openDialog ? std::move(openDialog) : askForFiles),
-      messageBox_(messageBox ? std::move(messageBox) : showMessage) {
+      messageBox_(messageBox ? messageBox : MessageBox(showMessage)), quietKeys_(!messageBox) {
     desktop::guardWheelOnInputs();
     desktop::cleanVectorsBeforeCommands();
     setObjectName("XPSForm");
     setWindowTitle("XPS processing tool");
     session_.setNotify([this](const std::string& text) { say(QString::fromStdString(text)); });
     buildControls();
+    buildMenus();
     setAcceptDrops(true);
     resize(760, 560);
+    desktop::fitToScreen(this);
+}
+
+void TXPSForm::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    QAction* open = file->addAction("&Open...", this, &TXPSForm::BOpenClick);
+    open->setObjectName("Open1");
+    open->setShortcut(QKeySequence("Ctrl+O"));
+    auto* recent = new QMenu("Recent &files", file);
+    file->addMenu(recent);
+    recentFiles_ = new desktop::RecentFiles("pelisa", recent, this);
+    connect(recentFiles_, &desktop::RecentFiles::chosen, this, [this](const QStringList& files) {
+        openFiles(files, formatOfPath(files.front().toStdString()));
+    });
+    file->addSeparator();
+    saveItems_[0] = file->addAction("Save as &text files", this, &TXPSForm::BSaveClick);
+    saveItems_[1] = file->addAction("Save for &Unifit", this, &TXPSForm::BSaveuniClick);
+    saveItems_[2] = file->addAction("Save &bitmap file", this, &TXPSForm::BSaveBitClick);
+    for (QAction* item : saveItems_)
+        item->setEnabled(false);
+    file->addSeparator();
+    QAction* quit = file->addAction("&Quit", this, &QWidget::close);
+    quit->setObjectName("Quit1");
+    quit->setShortcut(QKeySequence("Ctrl+Q"));
+    desktop::addHelpMenu(this,
+                         {"pelisa", "pelisa", SUITE_VERSION,
+                          "XPS processing tool: aligns the peak of a series of photoelectron spectra."});
+}
+
+void TXPSForm::showTitle() {
+    const auto& files = session_.files();
+    QString title = "XPS processing tool";
+    if (session_.loaded() && !files.empty()) {
+        title += " \u2014 " + QFileInfo(QString::fromStdString(files.front())).fileName();
+        if (files.size() > 1)
+            title += QString(" and %1 more").arg(files.size() - 1);
+    }
+    setWindowTitle(title);
 }
 
 TXPSForm::~TXPSForm() = default;
@@ -210,11 +254,18 @@ void TXPSForm::say(const QString& text) {
     messageBox_(this, text);
 }
 
+void TXPSForm::fail(const QString& text) {
+    if (quietKeys_) // the program's own boxes: a failure has the error icon
+        QMessageBox::critical(this, "XPS processing tool", text);
+    else
+        say(text);
+}
+
 void TXPSForm::command(const std::function<void()>& run) {
     try {
         run();
     } catch (const std::exception& e) {
-        say(QString::fromStdString(e.what()));
+        fail(QString::fromStdString(e.what()));
     }
 }
 
@@ -249,6 +300,10 @@ void TXPSForm::syncFromSession() {
     Emax->setEnabled(loaded);
     for (QPushButton* b : {BSave, BSaveuni, BSaveBit, BSaveView})
         b->setEnabled(loaded);
+    for (QAction* item : saveItems_)
+        if (item)
+            item->setEnabled(loaded);
+    showTitle();
     chart_->widget()->setVisible(loaded);
     NoSpectraPanel->setVisible(!loaded);
     Image1->plot()->setVisible(loaded);
@@ -269,8 +324,11 @@ void TXPSForm::syncFromSession() {
 
 void TXPSForm::BOpenClick() {
     const OpenChoice choice = openDialog_(this);
-    if (!choice.files.isEmpty())
-        openFiles(choice.files, choice.format);
+    if (choice.files.isEmpty())
+        return;
+    if (quietKeys_) // the program's own dialog, not a test's
+        recentFiles_->add(choice.files);
+    openFiles(choice.files, choice.format);
 }
 
 void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
@@ -280,7 +338,7 @@ void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
     try {
         session_.open(paths, format);
     } catch (const std::exception& e) {
-        say(QString::fromStdString(e.what()));
+        fail(QString::fromStdString(e.what()));
         return;
     }
     chart_->clear();
@@ -415,7 +473,12 @@ bool TXPSForm::eventFilter(QObject* watched, QEvent* event) {
                                                       static_cast<char>(key));
     if (!message)
         return false;
-    say(QString::fromStdString(*message));
+    if (quietKeys_) {
+        StatusPanel[2]->setText(QString::fromStdString(*message));
+        QApplication::beep();
+    } else {
+        say(QString::fromStdString(*message));
+    }
     return true;
 }
 

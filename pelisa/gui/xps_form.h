@@ -19,6 +19,12 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+class QAction;
+
+namespace desktop {
+class RecentFiles;
+}
+
 namespace pelisa {
 
 struct OpenChoice {
@@ -91,9 +97,14 @@ class TXPSForm : public QMainWindow {
 
   private:
     void buildControls();
+    void buildMenus();
+    // The title names the files open after the window's caption.
+    void showTitle();
     void showImage();
     void showChartRow();
     void say(const QString& text);
+    // A command that failed (error icon).
+    void fail(const QString& text);
     // Runs one command; a failure is shown in a message box and ends the command.
     void command(const std::function<void()>& run);
 
@@ -106,6 +117,11 @@ class TXPSForm : public QMainWindow {
     int rememberedHeight_ = 0;
     bool syncing_ = false;
     int energiesShown_ = 0; // section whose energies "EMin" and "Emax" show, 0 for none
+    // A wrong key in the energy fields: a message box when one was handed in (tests), else a
+    // note in the status bar and a beep, without a box per key.
+    bool quietKeys_ = true;
+    QAction* saveItems_[3] = {};
+    desktop::RecentFiles* recentFiles_ = nullptr;
 };
 
 } // namespace pelisa

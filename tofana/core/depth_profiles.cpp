@@ -225,6 +225,7 @@ Outcome addDepthProfile(Workbench& wb, DepthWindow& window, bool corrected) {
     DepthProfile profile;
     profile.title = std::to_string(m.intervalStart) + " to " + std::to_string(m.intervalEnd);
     profile.points = m.depthValues;
+    profile.corrected = corrected;
     window.profiles.push_back(std::move(profile));
     wb.tables.depth.profileWidths.resize(window.profiles.size());
     // Positions picked far outside the chart can lie further apart than a 32-bit width holds.

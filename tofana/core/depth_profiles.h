@@ -20,6 +20,7 @@ namespace tofana {
 // One curve of a depth chart.
 struct DepthProfile {
     std::string title;          // the interval, "a to b"
+    bool corrected = false;     // background subtracted ("Add corrected depth profile")
     std::vector<double> points; // one value per ticked spectrum at the time it was added
     Colour colour = BLACK;
 };

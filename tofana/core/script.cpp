@@ -58,6 +58,7 @@ ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostre
     addSmoothCommands();
     addMapCommands();
     addPrintCommands();
+    addPictureCommands();
 }
 
 int ScriptRunner::run(std::istream& in, const std::string& fileName) {

@@ -37,6 +37,11 @@ class ScriptRunner {
     using MapViewWriter =
         std::function<Outcome(const MapWindow& window, const std::string& path, int width, int height)>;
     void setMapViewWriter(MapViewWriter writer) { writeMapView_ = std::move(writer); }
+    // Draws the main chart (no depth window) or a depth chart as a PNG or PDF picture of a given
+    // size ("Save picture..." of a chart).
+    using ViewPictureWriter = std::function<bool(const DepthWindow* depth, const std::string& path,
+                                                 desktop::PictureType type, int width, int height)>;
+    void setViewPictureWriter(ViewPictureWriter writer) { writeView_ = std::move(writer); }
 
   private:
     // Registers a command whose `run` returns nullopt when the arguments do not fit the form.
@@ -61,6 +66,9 @@ class ScriptRunner {
     // Runs `action` on the open time-of-flight dialog, or refuses when none is open.
     Outcome withDialog(const std::function<Outcome(TofDialog&)>& action);
     std::optional<Outcome> setField(const std::string& field, const std::string& value);
+    // save-picture and depth-save-picture (script_pictures.cpp).
+    void addPictureCommands();
+    ViewPictureWriter writeView_;
 
     Workbench& wb_;
     std::optional<TofDialog> dialog_;          // the open time-of-flight dialog

@@ -159,6 +159,10 @@ int runScript(const std::string& scriptPath, const std::vector<std::string>& kve
     runner.setMapViewWriter([&wb](const MapWindow& w, const std::string& path, int width, int height) {
         return writeMapView(wb, w, path, width, height);
     });
+    runner.setViewPictureWriter(
+        [&wb](const DepthWindow* depth, const std::string& path, PictureType type, int width, int height) {
+            return writeChartView(wb, depth, path, type, width, height);
+        });
     if (!wb.options.commandLinePaths.empty() || !kvenPaths.empty()) {
         // The loading at start, as the window does it.
         const Outcome start =

@@ -22,6 +22,7 @@ struct VerticalMarker {
     std::string label;
     bool bold = false;
     bool italic = false;
+    int width = 1; // pixels
 };
 
 // A straight line between two points in axis values (the background under a peak).

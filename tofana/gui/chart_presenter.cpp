@@ -2,6 +2,8 @@
 
 #include "smoothing.h"
 
+#include <cstdio>
+
 namespace tofana {
 
 constexpr Colour GREY = 8421504;
@@ -45,6 +47,22 @@ std::vector<VerticalMarker> compoundMarkers(const Workbench& wb) {
         markers.push_back({c.scatterLine, GREY, LineStyle::Dash, c.name, false, true});
     }
     return markers;
+}
+
+std::string legendName(const Workbench& wb, std::size_t spectrum) {
+    const std::vector<Tspektrum>& all = wb.main.spectra;
+    const std::string& title = all.at(spectrum).seriesTitle;
+    std::size_t a = 0, b = 0;
+    int used = 0;
+    // "SUB a-b" holds b minus a, both counted from 0 in the list.
+    if (std::sscanf(title.c_str(), "SUB %zu-%zu%n", &a, &b, &used) == 2 &&
+        static_cast<std::size_t>(used) == title.size() && a < all.size() && b < all.size())
+        return title + ": " + all[b].seriesTitle + " \u2212 " + all[a].seriesTitle;
+    return title;
+}
+
+std::string depthLegendName(const DepthProfile& profile) {
+    return profile.title + (profile.corrected ? " (background corrected)" : " (plain)");
 }
 
 } // namespace tofana

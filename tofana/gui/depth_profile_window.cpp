@@ -1,5 +1,9 @@
 #include "depth_profile_window.h"
 
+#include "chart_presenter.h"
+#include "chart_tools.h"
+#include "message_boxes.h"
+#include "picture_files.h"
 #include "qcp_chart.h"
 #include "unsaved_work.h"
 
@@ -8,6 +12,7 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <qcustomplot.h>
 
 namespace tofana {
@@ -29,7 +34,6 @@ const std::vector<std::pair<QString, SaveType>> SAVE_TYPES{{"Bitmap file  (*.bmp
 TForm2::TForm2(Workbench& wb, QWidget* parent) : QMainWindow(parent, Qt::Window), wb_(wb) {
     setObjectName("TForm2");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowTitle("Depth profile");
     setMinimumSize(400, 200);
     resize(640, 420);
@@ -45,8 +49,14 @@ TForm2::TForm2(Workbench& wb, QWidget* parent) : QMainWindow(parent, Qt::Window)
     Depthchart->plotLayout()->addElement(0, 0, new QCPTextElement(Depthchart, "Depth Profile", titleFont));
     chart_->setAxisTitles("file #", "Counts");
     setCentralWidget(Depthchart);
+    desktop::ChartToolOptions tools;
+    tools.dataName = [this] { return dataName(); };
+    tools.folder = [this] { return qs(wb_.currentFolder); };
+    tools.pictureSuffix = "-depth";
+    chartTools_ = new desktop::ChartTools(*chart_, this, tools);
+    chartTools_->addReadoutTo(statusBar());
     buildMenus();
-    showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Depth profile", text); };
+    showMessage_ = [this](const QString& text) { desktop::showWarning(this, text); };
     askUser_ = [this](const QString& text) {
         return QMessageBox::question(this, "Depth profile", text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
@@ -54,6 +64,11 @@ TForm2::TForm2(Workbench& wb, QWidget* parent) : QMainWindow(parent, Qt::Window)
 }
 
 TForm2::~TForm2() = default;
+
+// The first spectrum's file names the profiles' pictures and tables.
+QString TForm2::dataName() const {
+    return wb_.main.spectra.empty() ? QString() : qs(wb_.main.spectra.front().title);
+}
 
 void TForm2::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
@@ -65,32 +80,34 @@ void TForm2::buildMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    add(file, "Save as...", "Saveas1", QKeySequence("Ctrl+S"), &TForm2::Saveas1Click);
-    QAction* close1 = file->addAction("Close");
+    add(file, "&Save as...", "Saveas1", QKeySequence("Ctrl+S"), &TForm2::Saveas1Click);
+    QAction* close1 = file->addAction("&Close");
     close1->setObjectName("Close1");
     close1->setShortcut(QKeySequence("Ctrl+X"));
     connect(close1, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* depth = menuBar()->addMenu("Depth profiles");
+    QMenu* depth = menuBar()->addMenu("&Depth profiles");
     depth->menuAction()->setShortcut(QKeySequence("Ctrl+A"));
     // The alternative configuration puts the adds on Ctrl+A and has no "Show Noise".
     const bool alternative = wb_.options.currentFromFileName;
-    add(depth, "Add depth profile", "AddAnother", QKeySequence(alternative ? "Ctrl+A" : "Ctrl+D"),
+    add(depth, "&Add depth profile", "AddAnother", QKeySequence(alternative ? "Ctrl+A" : "Ctrl+D"),
         &TForm2::AddAnotherClick);
-    add(depth, "Add corrected depth profile", "Addcorrecteddepthprofile1",
+    add(depth, "Add &corrected depth profile", "Addcorrecteddepthprofile1",
         QKeySequence(alternative ? "Shift+Ctrl+A" : "Shift+Ctrl+D"), &TForm2::Addcorrecteddepthprofile1Click)
         ->setToolTip("Substract the background noise by linear interpolation");
     depth->setToolTipsVisible(true);
     depth->addSeparator();
-    add(depth, "Normalize", "Normalize1", QKeySequence("Ctrl+N"), &TForm2::Normalize1Click);
-    add(depth, "Arithmetical average", "Arithmeticalaverage1", QKeySequence("Ctrl+V"),
+    add(depth, "&Normalize", "Normalize1", QKeySequence("Ctrl+N"), &TForm2::Normalize1Click);
+    add(depth, "Arithmetical a&verage", "Arithmeticalaverage1", QKeySequence("Ctrl+V"),
         &TForm2::Arithmeticalaverage1Click);
-    Showlegend1 = add(depth, "Show legend", "Showlegend1", QKeySequence("Ctrl+L"), &TForm2::Showlegend1Click);
+    Showlegend1 =
+        add(depth, "Show &legend", "Showlegend1", QKeySequence("Ctrl+L"), &TForm2::Showlegend1Click);
     Showlegend1->setCheckable(true);
-    add(depth, "Clear graph", "Cleargraph1", QKeySequence(Qt::Key_Delete), &TForm2::Cleargraph1Click);
-    add(depth, "Noise correction", "Noisecorrection1", QKeySequence(), &TForm2::Noisecorrection1Click);
+    add(depth, "C&lear graph", "Cleargraph1", QKeySequence(Qt::Key_Delete), &TForm2::Cleargraph1Click);
+    add(depth, "Noise c&orrection", "Noisecorrection1", QKeySequence(), &TForm2::Noisecorrection1Click);
     if (!alternative)
-        add(depth, "Show Noise", "ShowNoise1", QKeySequence(), &TForm2::ShowNoise1Click);
+        add(depth, "Show No&ise", "ShowNoise1", QKeySequence(), &TForm2::ShowNoise1Click);
+    chartTools_->addTo(menuBar()->addMenu("C&hart"));
 }
 
 Outcome TForm2::FormShow() {
@@ -114,6 +131,7 @@ void TForm2::showProfiles() {
         for (std::size_t k = 0; k < x.size(); ++k)
             x[k] = static_cast<double>(k);
         chart_->setPoints(series, x, p.points);
+        chart_->setLegendName(series, qs(depthLegendName(p)));
     }
     chart_->setLegendVisible(state_.legendVisible);
     Showlegend1->setChecked(state_.legendVisible);
@@ -178,6 +196,7 @@ void TForm2::Saveas1Click() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters[2]);
+    dialog.selectFile(desktop::proposedFileName(dataName(), "-depth", "csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const auto chosen = filters.indexOf(dialog.selectedNameFilter());

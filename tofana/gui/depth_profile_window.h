@@ -13,8 +13,9 @@ class QAction;
 class QCustomPlot;
 
 namespace desktop {
+class ChartTools;
 class QcpChart;
-}
+} // namespace desktop
 
 namespace tofana {
 
@@ -67,6 +68,8 @@ class TForm2 : public QMainWindow {
     DepthWindow state_;
     QCustomPlot* Depthchart = nullptr;
     std::unique_ptr<desktop::QcpChart> chart_;
+    desktop::ChartTools* chartTools_ = nullptr;
+    QString dataName() const;
     QAction* Showlegend1 = nullptr;
     bool open_ = false;
     std::function<void(const QString&)> showMessage_;

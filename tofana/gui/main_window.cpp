@@ -2,13 +2,19 @@
 
 #include "arithmetic.h"
 #include "chart_presenter.h"
+#include "chart_tools.h"
 #include "depth_profile_window.h"
+#include "help_menu.h"
 #include "leis_map_window.h"
 #include "loading.h"
+#include "message_boxes.h"
+#include "picture_files.h"
 #include "qcustomplot_chart.h"
+#include "recent_files.h"
 #include "smooth_dialog_window.h"
 #include "tof_dialog_window.h"
 #include "unsaved_work.h"
+#include "window_placement.h"
 
 #include "command_start.h"
 #include "wheel_guard.h"
@@ -96,7 +102,7 @@ TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(
     desktop::cleanVectorsBeforeCommands();
     setWindowTitle("Tofana");
     setAcceptDrops(true);
-    showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Tofana", text); };
+    showMessage_ = [this](const QString& text) { desktop::showWarning(this, text); };
     askUser_ = [this](const QString& text) {
         return QMessageBox::question(this, "Tofana", text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
@@ -110,6 +116,7 @@ TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(
         statusPanels_[i]->setMinimumWidth(i == 2 ? 200 : 50);
         statusBar()->addWidget(statusPanels_[i]);
     }
+    chartTools_->addReadoutTo(statusBar());
     applyAppearance(wb_, *chart_);
     showControls();
     resize(1100, 700);
@@ -151,6 +158,16 @@ void TForm1::buildChart() {
     plot_->setObjectName("Chart1");
     plot_->setCursor(Qt::CrossCursor);
     chart_ = std::make_unique<QCustomPlotChart>(plot_);
+    desktop::ChartToolOptions tools;
+    tools.logarithmic = [this] { return wb_.controls.logAxis; };
+    tools.setLogarithmic = [this](bool on) {
+        Logaxs1->setChecked(on);
+        Logaxs1Click();
+    };
+    tools.automaticRanges = [this] { restoreRanges(); };
+    tools.dataName = [this] { return dataName(); };
+    tools.folder = [this] { return qs(wb_.currentFolder); };
+    chartTools_ = new desktop::ChartTools(*chart_, this, tools);
     connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { Chart1MouseMove(e->position()); });
     connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* e) {
         Chart1MouseMove(e->position());
@@ -214,45 +231,45 @@ QAction* TForm1::addItem(QMenu* menu, const QString& caption, const QString& nam
 
 void TForm1::buildMenus() {
     const bool alternative = wb_.options.currentFromFileName;
-    QMenu* file = menuBar()->addMenu("File");
-    addItem(file, "Open...", "Open1", QKeySequence("Ctrl+O"), &TForm1::Open1Click);
-    Reopenallindirectory1 = addItem(file, "Re-open all in dir", "Reopenallindirectory1",
+    QMenu* file = menuBar()->addMenu("&File");
+    addItem(file, "&Open...", "Open1", QKeySequence("Ctrl+O"), &TForm1::Open1Click);
+    Reopenallindirectory1 = addItem(file, "&Re-open all in dir", "Reopenallindirectory1",
                                     QKeySequence("Ctrl+R"), &TForm1::Reopenallindirectory1Click);
-    Savechart1 = addItem(file, "Save as...", "Savechart1", QKeySequence("Ctrl+S"), &TForm1::Savechart1Click);
+    Savechart1 = addItem(file, "&Save as...", "Savechart1", QKeySequence("Ctrl+S"), &TForm1::Savechart1Click);
     // Quit on the platform's own keys; Ctrl+X is Cut everywhere else.
-    addItem(file, "Exit", "Exit1", QKeySequence(QKeySequence::Quit), &TForm1::Exit1Click);
+    addItem(file, "E&xit", "Exit1", QKeySequence(QKeySequence::Quit), &TForm1::Exit1Click);
 
-    QMenu* calc = menuBar()->addMenu("Calculate");
+    QMenu* calc = menuBar()->addMenu("&Calculate");
     calc->setToolTipsVisible(true);
-    imeofflight1 = addItem(calc, "Time / Energy axis...", "imeofflight1", QKeySequence("Ctrl+T"),
+    imeofflight1 = addItem(calc, "&Time / Energy axis...", "imeofflight1", QKeySequence("Ctrl+T"),
                            &TForm1::imeofflight1Click);
-    DepthSpectrum1 = addItem(calc, "Depth Spectrum", "DepthSpectrum1", QKeySequence("Ctrl+D"),
+    DepthSpectrum1 = addItem(calc, "&Depth Spectrum", "DepthSpectrum1", QKeySequence("Ctrl+D"),
                              &TForm1::DepthSpectrum1Click);
     DepthSpectrum1->setToolTip("Calculate depth spetrum of chosen interval");
-    Smooth1 = addItem(calc, "Smooth / SUM...", "Smooth1", QKeySequence("Ctrl+Alt+U"), &TForm1::Smooth1Click);
-    Histogram1 = addItem(calc, "LEIS map", "Histogram1", QKeySequence("Ctrl+M"), &TForm1::Histogram1Click);
+    Smooth1 = addItem(calc, "S&mooth / SUM...", "Smooth1", QKeySequence("Ctrl+Alt+U"), &TForm1::Smooth1Click);
+    Histogram1 = addItem(calc, "&LEIS map", "Histogram1", QKeySequence("Ctrl+M"), &TForm1::Histogram1Click);
     QAction* normalize =
-        addItem(calc, "Normalize", "Normalize1", QKeySequence("Ctrl+N"), &TForm1::Normalize1Click);
+        addItem(calc, "&Normalize", "Normalize1", QKeySequence("Ctrl+N"), &TForm1::Normalize1Click);
     normalize->setToolTip("Only marked spectra will be normalized");
-    Savecreationtime1 = addItem(calc, "Save creation time", "Savecreationtime1", QKeySequence(),
+    Savecreationtime1 = addItem(calc, "Save &creation time", "Savecreationtime1", QKeySequence(),
                                 &TForm1::Savecreationtime1Click);
 
-    S1 = menuBar()->addMenu("Setting");
+    S1 = menuBar()->addMenu("&Setting");
     S1->setObjectName("S1");
     S1->setToolTipsVisible(true);
-    QMenu* look = S1->addMenu("Plot appearance");
+    QMenu* look = S1->addMenu("&Plot appearance");
     look->setToolTipsVisible(true);
-    addItem(look, "Change colour...", "Changecolour1", QKeySequence(), &TForm1::Changecolour1Click)
+    addItem(look, "Change &colour...", "Changecolour1", QKeySequence(), &TForm1::Changecolour1Click)
         ->setToolTip("Change color of chosen spectra");
-    Showgraphlegend1 = addItem(look, "Show graph legend", "Showgraphlegend1", QKeySequence("Ctrl+L"),
+    Showgraphlegend1 = addItem(look, "Show graph &legend", "Showgraphlegend1", QKeySequence("Ctrl+L"),
                                &TForm1::Showgraphlegend1Click, true);
-    Logaxs1 = addItem(look, "Log axs", "Logaxs1", QKeySequence("Ctrl+Alt+L"), &TForm1::Logaxs1Click, true);
+    Logaxs1 = addItem(look, "L&og axs", "Logaxs1", QKeySequence("Ctrl+Alt+L"), &TForm1::Logaxs1Click, true);
     Logaxs1->setToolTip("Y-axis in log scale");
     // Ctrl+R belongs to "Re-open all in dir"; a second item on the same keys would leave both dead.
-    Showmasslines1 = addItem(look, "Show mass lines", "Showmasslines1", QKeySequence("Ctrl+Shift+R"),
+    Showmasslines1 = addItem(look, "Show &mass lines", "Showmasslines1", QKeySequence("Ctrl+Shift+R"),
                              &TForm1::Showmasslines1Click, true);
     Showmasslines1->setChecked(true);
-    lineWidthMenu_ = look->addMenu("Line Width");
+    lineWidthMenu_ = look->addMenu("Line &Width");
     widthItems_ = new QActionGroup(this);
     for (int w = 1; w <= 5; ++w) {
         QAction* item = addItem(lineWidthMenu_, QString::number(w), QString("Width%1").arg(w), QKeySequence(),
@@ -261,14 +278,26 @@ void TForm1::buildMenus() {
         widthItems_->addAction(item);
     }
     look->addSeparator();
-    addItem(look, "Automatic ranges", "AutomaticRanges", QKeySequence("Ctrl+0"), &TForm1::restoreRanges);
-    addItem(look, "Copy chart", "CopyChart", QKeySequence::Copy, &TForm1::copyChart);
-    Autocheck1 = addItem(S1, "Auto check", "Autocheck1", QKeySequence(), &TForm1::Autocheck1Click, true);
-    RealtimeCorrection1 = addItem(S1, "Realtime Correction", "RealtimeCorrection1", QKeySequence(),
+    chartTools_->copyAction()->setShortcut(QKeySequence::Copy);
+    addAction(chartTools_->copyAction());
+    chartTools_->addTo(look);
+    Autocheck1 = addItem(S1, "&Auto check", "Autocheck1", QKeySequence(), &TForm1::Autocheck1Click, true);
+    RealtimeCorrection1 = addItem(S1, "&Realtime Correction", "RealtimeCorrection1", QKeySequence(),
                                   &TForm1::RealtimeCorrection1Click, true);
     RealtimeCorrection1->setChecked(true);
-    addItem(S1, "Multiply", "Multiplybyvaluesof1", QKeySequence(), &TForm1::Multiplybyvaluesof1Click)
+    addItem(S1, "M&ultiply", "Multiplybyvaluesof1", QKeySequence(), &TForm1::Multiplybyvaluesof1Click)
         ->setToolTip("Multiply by values of MULTIPLY.CSV file");
+    QMenu* recent = new QMenu("Recent &files", file);
+    file->insertMenu(Reopenallindirectory1, recent);
+    recentFiles_ = new desktop::RecentFiles("tofana", recent, this);
+    connect(recentFiles_, &desktop::RecentFiles::chosen, this, [this](const QStringList& files) {
+        const bool kven = std::all_of(files.begin(), files.end(), [](const QString& f) {
+            return f.endsWith(".out", Qt::CaseInsensitive);
+        });
+        openFiles(files, kven ? FileKind::Kven : FileKind::Chn);
+    });
+    desktop::addHelpMenu(this, {"Tofana", "tofana", SUITE_VERSION,
+                                "Workbench for low-energy ion scattering time-of-flight spectra."});
     if (alternative) {
         Savecreationtime1->setVisible(false);
         lineWidthMenu_->menuAction()->setVisible(false);
@@ -276,8 +305,13 @@ void TForm1::buildMenus() {
 }
 
 void TForm1::report(const Outcome& outcome) {
-    for (const std::string& message : outcome.messages)
-        showMessage_(qs(message));
+    for (std::size_t i = 0; i < outcome.messages.size(); ++i) {
+        // The message that ends a failed command is an error; the others refuse or inform.
+        if (ownMessageBoxes_ && outcome.failed && i + 1 == outcome.messages.size())
+            desktop::showError(this, qs(outcome.messages[i]));
+        else
+            showMessage_(qs(outcome.messages[i]));
+    }
 }
 
 void TForm1::onGauge(const Gauge& gauge) {
@@ -292,6 +326,7 @@ void TForm1::showStore() {
     background_.clear();
     drawAllSpectra(wb_, *chart_);
     applyAppearance(wb_, *chart_);
+    nameLegendEntries();
     rebuildList();
     showControls();
     showMarkers();
@@ -340,7 +375,12 @@ void TForm1::rebuildList() {
 void TForm1::showControls() {
     const ControlState& c = wb_.controls;
     const bool alternative = wb_.options.currentFromFileName;
-    setWindowTitle(qs(c.caption));
+    const QString data = dataName();
+    const int more = static_cast<int>(wb_.main.spectra.size()) - 1;
+    setWindowTitle(qs(c.caption) +
+                   (data.isEmpty()
+                        ? QString()
+                        : " \u2014 " + data + (more > 0 ? QString(" and %1 more").arg(more) : QString())));
     for (int i = 0; i < 3; ++i)
         statusPanels_[i]->setText(qs(c.statusPanels[static_cast<std::size_t>(i)]));
     Reopenallindirectory1->setVisible(c.reopenVisible && !alternative);
@@ -362,12 +402,26 @@ void TForm1::showControls() {
     Panel1->setEnabled(c.listPanelEnabled);
 }
 
+// The first spectrum's file (or series) names what is open: window title and picture names.
+QString TForm1::dataName() const {
+    if (wb_.main.spectra.empty())
+        return {};
+    const Tspektrum& first = wb_.main.spectra.front();
+    return qs(first.title.empty() ? first.seriesTitle : first.title);
+}
+
+void TForm1::nameLegendEntries() {
+    for (std::size_t i = 0; i < wb_.main.spectra.size(); ++i)
+        chart_->setLegendName(static_cast<int>(i), qs(legendName(wb_, i)));
+}
+
 void TForm1::showMarkers() {
     std::vector<VerticalMarker> markers = compoundMarkers(wb_);
+    // The picks stay until the next pick: blue interval ends, an orange peak line, 2 pixels wide.
     for (double x : intervalMarks_)
-        markers.push_back({x, 0xFF0000, LineStyle::Solid, {}, false, false});
+        markers.push_back({x, 0xD06000, LineStyle::Solid, {}, false, false, 2});
     if (peakMark_)
-        markers.push_back({*peakMark_, 0x00FFFF, LineStyle::Solid, {}, false, false});
+        markers.push_back({*peakMark_, 0x0080F0, LineStyle::Solid, {}, false, false, 2});
     chart_->setMarkers(markers);
     chart_->setOverlayLines(background_);
 }
@@ -405,6 +459,7 @@ void TForm1::Open1Click() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const bool kven = dialog.selectedNameFilter().startsWith("KVEN");
+    recentFiles_->add(dialog.selectedFiles());
     openFiles(dialog.selectedFiles(), kven ? FileKind::Kven : FileKind::Chn);
 }
 
@@ -467,6 +522,7 @@ void TForm1::Savechart1Click() {
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(SAVE_FILTERS[2]);
     dialog.setDirectory(qs(wb_.currentFolder));
+    dialog.selectFile(desktop::proposedFileName(dataName(), "", "csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const auto index =
@@ -566,15 +622,8 @@ void TForm1::Chart1DblClick() {
     showControls();
     showMarkers();
     chart_->redraw(false);
-    if (pick.intervalCompleted) {
-        report(pick.outcome);
-        // The second line stays visible for a moment, then both vanish.
-        QTimer::singleShot(pick.outcome.messages.empty() ? 300 : 0, this, [this] {
-            intervalMarks_.clear();
-            showMarkers();
-            chart_->redraw(false);
-        });
-    }
+    if (pick.intervalCompleted)
+        report(pick.outcome); // both ends stay shown until the next pick begins
 }
 
 // ---- appearance ---------------------------------------------------------------------------
@@ -656,6 +705,7 @@ void TForm1::DepthSpectrum1Click() {
     depthWindow_ = window;
     report(window->FormShow());
     showControls();
+    desktop::placeBeside(window, this);
     window->show();
 }
 
@@ -692,6 +742,7 @@ void TForm1::imeofflight1Click() {
         chart_->redraw(false);
     });
     report(tofDialog_->FormCreate());
+    desktop::placeBeside(tofDialog_, this);
     tofDialog_->show();
 }
 
@@ -701,6 +752,7 @@ void TForm1::Smooth1Click() {
     connect(dialog, &TForm4::storeChanged, this, &TForm1::showStore);
     smoothDialog_ = dialog;
     dialog->FormShow();
+    desktop::placeBeside(dialog, this);
     dialog->show();
 }
 
@@ -709,6 +761,7 @@ void TForm1::Histogram1Click() {
     window->setMessageHandler(showMessage_);
     mapWindow_ = window;
     const Outcome out = window->FormShow();
+    desktop::placeBeside(window, this);
     window->show();
     report(out);
 }

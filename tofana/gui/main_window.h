@@ -29,6 +29,11 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
+namespace desktop {
+class ChartTools;
+class RecentFiles;
+} // namespace desktop
+
 namespace tofana {
 
 class QCustomPlotChart;
@@ -44,7 +49,10 @@ class TForm1 : public QMainWindow {
     Chart& chart();
     QCustomPlot* plot() const;
     // Shows a message the way the window does (a message box); tests record them instead.
-    void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+    void setMessageHandler(std::function<void(const QString&)> handler) {
+        showMessage_ = std::move(handler);
+        ownMessageBoxes_ = false;
+    }
     // Asks before work is thrown away (a yes/no question box); tests answer instead.
     void setQuestionHandler(std::function<bool(const QString&)> handler) { askUser_ = std::move(handler); }
 
@@ -160,6 +168,11 @@ class TForm1 : public QMainWindow {
     bool syncingList_ = false;
     std::function<void(const QString&)> showMessage_;
     std::function<bool(const QString&)> askUser_;
+    bool ownMessageBoxes_ = true; // failures get the error icon, refusals the warning
+    desktop::ChartTools* chartTools_ = nullptr;
+    desktop::RecentFiles* recentFiles_ = nullptr;
+    void nameLegendEntries();
+    QString dataName() const;
 };
 
 } // namespace tofana

@@ -16,5 +16,9 @@ constexpr int PICTURE_HEIGHT = 800;
 bool writeChartPicture(const Workbench& wb, const std::string& path, SaveType type);
 // The same for the chart of a depth-profile window.
 bool writeDepthChartPicture(const DepthWindow& window, const std::string& path, SaveType type);
+// The main chart (`depth` null) or a depth chart as the windows show it, legend names included,
+// as a picture of any type at `width` x `height` ("Save picture...").
+bool writeChartView(const Workbench& wb, const DepthWindow* depth, const std::string& path,
+                    desktop::PictureType type, int width, int height);
 
 } // namespace tofana

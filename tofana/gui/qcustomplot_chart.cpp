@@ -32,7 +32,7 @@ void QCustomPlotChart::setMarkers(const std::vector<VerticalMarker>& markers) {
         auto* line = new QCPItemStraightLine(plot());
         line->point1->setCoords(m.x, 0);
         line->point2->setCoords(m.x, 1);
-        line->setPen(QPen(toQColor(m.colour), 1, penStyle(m.style)));
+        line->setPen(QPen(toQColor(m.colour), m.width, penStyle(m.style)));
         line->setClipToAxisRect(true);
         markerItems_.push_back(line);
         if (m.label.empty())

@@ -1,5 +1,7 @@
 #include "tof_dialog_window.h"
 
+#include "message_boxes.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,10 +25,9 @@ static QString qs(const std::string& s) {
 TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
     setObjectName("TForm3");
     setWindowTitle("Time of flight computation");
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    showMessage_ = [this](const QString& text) { QMessageBox::information(this, "Tofana", text); };
+    showMessage_ = [this](const QString& text) { desktop::showWarning(this, text); };
 
     EM1 = edit("EM1", "4", "Mass of impact iont [m.u.]");
     EM2 = edit("EM2", "59", "Mass of surface atom [m.u.]");
@@ -79,21 +80,30 @@ TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
 
     auto* input = new QGroupBox("Data input", this);
     auto* inputForm = new QFormLayout(input);
-    inputForm->addRow("M1:", EM1);
-    inputForm->addRow("M2:", EM2);
-    inputForm->addRow("E0:", EE1);
-    inputForm->addRow("Angle:", EAngle);
+    // Each field with its unit beside it.
+    const auto unit = [this](QWidget* field, const QString& text) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(field, 1);
+        auto* label = new QLabel(text, this);
+        label->setMinimumWidth(22);
+        row->addWidget(label);
+        return row;
+    };
+    inputForm->addRow("M1:", unit(EM1, "u"));
+    inputForm->addRow("M2:", unit(EM2, "u"));
+    inputForm->addRow("E0:", unit(EE1, "eV"));
+    inputForm->addRow("Angle:", unit(EAngle, "\u00b0"));
     auto* paths = new QHBoxLayout;
     paths->addWidget(EPath2);
     paths->addWidget(new QLabel("+", this));
-    paths->addWidget(EPath1);
+    paths->addLayout(unit(EPath1, "m"));
     inputForm->addRow("Fly path:", paths);
-    inputForm->addRow("Time Axis:", ComboBox1);
+    inputForm->addRow("Time Axis:", unit(ComboBox1, "\u00b5s"));
 
     auto* output = new QGroupBox("Data Output", this);
     auto* outputForm = new QFormLayout(output);
-    outputForm->addRow("E1:", EE2);
-    outputForm->addRow("ToF:", ETof);
+    outputForm->addRow("E1:", unit(EE2, "eV"));
+    outputForm->addRow("ToF:", unit(ETof, "\u00b5s"));
     outputForm->addRow("Number of channel:", EChannel);
     outputForm->addRow(BCalcul);
 

@@ -129,3 +129,34 @@ Outcome energySpectrum(const ParticleTable& table, const SpectrumSettings& s, bo
 }
 
 } // namespace vankimp
+
+namespace vankimp {
+
+std::string filterName(const SpectrumSettings& s) {
+    auto deg = [](int v) { return std::to_string(v) + "\u00b0"; };
+    auto range = [](int a, int b) { return std::to_string(a) + "\u2013" + std::to_string(b) + "\u00b0"; };
+    std::string text;
+    if (s.mode == FilterMode::DirectionalCosines) {
+        text = "box \u03b1 " + range(s.MinCosX, s.MaxCosX) + ", \u03b2 " + range(s.MinCosY, s.MaxCosY) +
+               ", \u03b3 " + range(s.MinCosZ, s.MaxCosZ);
+    } else {
+        text = "cone \u03b4 " + deg(s.Detekce) + " at ";
+        switch (s.coneInput) {
+        case ConeInput::AlphaBeta:
+            text += "\u03b1 " + deg(s.CosX) + ", \u03b2 " + deg(s.CosY);
+            break;
+        case ConeInput::ZetaIota:
+            text += "\u03b6 " + deg(s.Theta) + ", \u03b9 " + deg(s.Fi);
+            break;
+        case ConeInput::Rotation:
+            text += "\u03b7 " + deg(s.Seta) + ", \u03b8 " + deg(s.Szeta) + ", \u03c8 " + deg(s.Spsi);
+            break;
+        }
+    }
+    if (s.thicknessFilter)
+        text += ", within " + std::to_string(s.Thickness / 10) + "." + std::to_string(s.Thickness % 10) +
+                " \u00c5";
+    return text + ", step " + std::to_string(s.EnergyStep) + " eV";
+}
+
+} // namespace vankimp

@@ -43,6 +43,11 @@ struct ConeDirection {
 };
 ConeDirection coneDirection(const SpectrumSettings& s);
 
+// The filter of a spectrum in words, as a legend tells spectra apart: "box α 132–138°,
+// β 0–180°, γ 0–180°" or "cone δ 5° at ζ 45°, ι 0°", the layer filter "within 2 Å" when ticked,
+// and the bin step "step 20 eV".
+std::string filterName(const SpectrumSettings& s);
+
 // "Max energy:" read as a whole number (blanks around it allowed); nullopt when it is not one.
 std::optional<std::int32_t> parseMaxEnergy(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "main_state.h"
 
 #include "csv_tables.h"
+#include "paths.h"
 #include "rounding.h"
 #include "text_pieces.h"
 
@@ -44,6 +45,8 @@ Outcome importFiles(MainState& s, const std::vector<std::string>& paths, const I
             out.error = spectrum.error;
             return out;
         }
+        if (paths.size() > 1) // one spectrum per file: the legend names the file
+            s.chart.series.back().legend = desktop::fileNameOf(path) + ": " + s.chart.series.back().legend;
     }
     return out;
 }
@@ -62,6 +65,7 @@ Outcome energySpectrumCommand(MainState& s) {
     s.BinStep = run.BinStep;
     s.MaxEnergy = run.MaxEnergy;
     s.CosZ = run.CosZ;
+    run.series.legend = filterName(s.settings);
     s.chart.series.push_back(std::move(run.series));
     s.ChartActive = true;
     s.mode = ChartMode::EnergyMode;

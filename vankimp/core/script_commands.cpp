@@ -111,6 +111,7 @@ VankimpScript::VankimpScript(Session& session, ScriptPictures pictures, std::ost
     addAngleCommands();
     addMapCommands();
     addPrintCommands();
+    addPictureCommands();
 }
 
 int VankimpScript::run(std::istream& in, const std::string& fileName) {

@@ -23,6 +23,13 @@ struct ScriptPictures {
     std::function<bool(const HistGrid&, const HistogramWindowState&, const std::string& path, int width,
                        int height)>
         mapView;
+    // The charts as PNG or PDF pictures of a given size, legends included.
+    std::function<bool(const MainState&, const std::string& path, desktop::PictureType, int width,
+                       int height)>
+        mainView;
+    std::function<bool(const AngleWindowState&, const std::string& path, desktop::PictureType, int width,
+                       int height)>
+        angleView;
 };
 
 class VankimpScript {
@@ -41,6 +48,8 @@ class VankimpScript {
     // The read-outs of the chart's step and ranges, the buttons and the map's settings; false when
     // `what` names none of them.
     bool printSettings(const std::string& what, const desktop::Words& rest);
+    // save-picture and angle-save-picture (script_pictures.cpp).
+    void addPictureCommands();
     // Messages shown in message boxes by the window go to the error stream; an error ends the command.
     void report(const Outcome& out);
     AngleWindowState& angleWindow();

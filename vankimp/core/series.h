@@ -10,6 +10,7 @@ namespace vankimp {
 
 struct Series {
     std::string title;
+    std::string legend; // what a legend calls it (the filter it was counted with); empty: the title
     std::vector<double> x;
     std::vector<double> y;
 };

@@ -1,9 +1,13 @@
 #include "angle_window.h"
 
 #include "chart_pictures.h"
+#include "chart_tools.h"
 #include "convention_pictures.h"
+#include "main_window.h"
+#include "message_boxes.h"
 #include "saving.h"
 #include "settings_ranges.h"
+#include "window_placement.h"
 
 #include <qcustomplot.h>
 
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace vankimp {
@@ -27,7 +32,7 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("Fangle");
     setWindowTitle("Angle spectrum");
-    showMessage_ = [this](const QString& text) { QMessageBox::warning(this, "Angle spectrum", text); };
+    showMessage_ = [this](const QString& text) { desktop::showWarning(this, text); };
     const AngleWindowSettings d;
 
     auto* layout = new QHBoxLayout(this);
@@ -63,7 +68,11 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
     form->addRow(ChCop);
     auto* help = new QPushButton("?");
     help->setObjectName("Button3");
-    connect(help, &QPushButton::clicked, this, [this] { (new TAnglfilt(this))->show(); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        auto* picture = new TAnglfilt(this);
+        desktop::placeBeside(picture, this);
+        picture->show();
+    });
     form->addRow(help);
     column->addWidget(band);
     button("&FILTERING", &TFangle::Button1Click)->setObjectName("Button1");
@@ -82,23 +91,32 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
     plot_->setObjectName("Changle");
     plot_->setMinimumSize(600, 400);
     chart_ = std::make_unique<QcpTitledChart>(plot_);
-    // Wheel zoom and drag pan as on the main chart; these two undo the zoom and copy the chart.
-    plot_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* ranges = new QAction("Automatic ranges", plot_);
-    ranges->setShortcut(QKeySequence("Ctrl+0"));
-    ranges->setShortcutContext(Qt::WindowShortcut);
-    connect(ranges, &QAction::triggered, this, [this] { chart_->restoreAutomaticRanges(); });
-    auto* copy = new QAction("Copy chart", plot_);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WindowShortcut);
-    connect(copy, &QAction::triggered, this, [this] { chart_->copyToClipboard(); });
-    plot_->addActions({ranges, copy});
-    layout->addWidget(plot_, 1);
+    // The shared chart commands: a right click offers them, Ctrl+0 and Ctrl+C work in the window.
+    chart_->setAutomaticLegend(LEGEND_SERIES);
+    desktop::ChartToolOptions tools;
+    tools.dataName = [this] { return dataName(); };
+    tools.pictureSuffix = "-angles";
+    auto* chartTools = new desktop::ChartTools(*chart_, this, tools);
+    chartTools->copyAction()->setShortcut(QKeySequence::Copy);
+    addAction(chartTools->copyAction());
+    auto* right = new QVBoxLayout;
+    right->addWidget(plot_, 1);
+    auto* readout = new QStatusBar;
+    readout->setSizeGripEnabled(false);
+    chartTools->addReadoutTo(readout);
+    right->addWidget(readout);
+    layout->addLayout(right, 1);
     resize(1000, 620);
     showState();
 }
 
 TFangle::~TFangle() = default;
+
+// The particle file imported last names the pictures.
+QString TFangle::dataName() const {
+    const auto* main = qobject_cast<const TForm1*>(parentWidget());
+    return main ? main->dataName() : QString();
+}
 
 void TFangle::readSettings() {
     state_.settings.Sint = Sint->value();

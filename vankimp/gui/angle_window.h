@@ -45,6 +45,7 @@ class TFangle : public QWidget {
     std::function<void(const QString&)> showMessage_;
     QCustomPlot* plot_ = nullptr;
     std::unique_ptr<QcpTitledChart> chart_;
+    QString dataName() const;
     QSpinBox* Sint = nullptr;
     QSpinBox* Siota = nullptr;
     QRadioButton* alpha_ = nullptr;

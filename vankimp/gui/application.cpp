@@ -107,6 +107,8 @@ int runScript(const Arguments& args) {
     ScriptPictures pictures;
     pictures.mainChart = saveMainChartPicture;
     pictures.angleChart = saveAngleChartPicture;
+    pictures.mainView = saveMainChartView;
+    pictures.angleView = saveAngleChartView;
     pictures.map = saveMapPicture;
     pictures.mapView = writeDirectionMapView;
     VankimpScript script(session, pictures, std::cout, std::cerr);

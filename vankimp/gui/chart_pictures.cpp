@@ -20,7 +20,28 @@ bool saveOffScreen(const ChartContent& content, const std::string& path, desktop
                                      QString::fromStdString(content.title));
 }
 
+bool saveView(const ChartContent& content, const std::string& path, desktop::PictureType type, int width,
+              int height) {
+    QCustomPlot plot;
+    plot.resize(width, height);
+    QcpTitledChart chart(&plot);
+    chart.setAutomaticLegend(LEGEND_SERIES);
+    chart.setPictureTitle(QString::fromStdString(content.title));
+    showChart(chart, content);
+    return chart.savePicture(path, type, width, height);
+}
+
 } // namespace
+
+bool saveMainChartView(const MainState& s, const std::string& path, desktop::PictureType type, int width,
+                       int height) {
+    return saveView(mainChartContent(s), path, type, width, height);
+}
+
+bool saveAngleChartView(const AngleWindowState& w, const std::string& path, desktop::PictureType type,
+                        int width, int height) {
+    return saveView(angleChartContent(w), path, type, width, height);
+}
 
 ChartContent mainChartContent(const MainState& s) {
     return {s.chart.title, s.chart.bottomTitle, "Counts", s.chart.legendVisible, &s.chart.series};

@@ -19,6 +19,13 @@ ChartContent angleChartContent(const AngleWindowState& w);
 // The charts drawn off screen at a fixed size and saved; false when the file cannot be written.
 bool saveMainChartPicture(const MainState& s, const std::string& path, desktop::PictureType type);
 bool saveAngleChartPicture(const AngleWindowState& w, const std::string& path, desktop::PictureType type);
+// The charts as the windows show them (a legend once two spectra are drawn) at a given size.
+bool saveMainChartView(const MainState& s, const std::string& path, desktop::PictureType type, int width,
+                       int height);
+bool saveAngleChartView(const AngleWindowState& w, const std::string& path, desktop::PictureType type,
+                        int width, int height);
+// The most series a legend is shown for by itself.
+constexpr int LEGEND_SERIES = 12;
 
 // The direction map as a grey picture, and saved as a BMP file.
 QImage mapImage(const GreyMap& map);

@@ -2,10 +2,16 @@
 
 #include "angle_window.h"
 #include "chart_pictures.h"
+#include "chart_tools.h"
 #include "convention_pictures.h"
+#include "help_menu.h"
 #include "histogram_window.h"
+#include "message_boxes.h"
+#include "picture_files.h"
+#include "recent_files.h"
 #include "saving.h"
 #include "settings_ranges.h"
+#include "window_placement.h"
 
 #include "command_start.h"
 #include "wheel_guard.h"
@@ -31,6 +37,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,6 +60,12 @@ QWidget* pair(QSpinBox* min, QSpinBox* max) {
     return w;
 }
 
+// A secondary window opened beside the main window, off the chart.
+void showBeside(QWidget* window) {
+    desktop::placeBeside(window, window->parentWidget() ? window->parentWidget()->window() : nullptr);
+    window->show();
+}
+
 QPushButton* questionButton(QWidget* parent, const std::function<void()>& open) {
     auto* b = new QPushButton("?", parent);
     b->setFixedWidth(28);
@@ -68,11 +81,18 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     session_.main.options = options;
     setObjectName("Form1");
     setAcceptDrops(true);
-    showMessage_ = [this](const QString& text) { QMessageBox::information(this, "VANKImp", text); };
-    showError_ = [this](const QString& text) { QMessageBox::critical(this, "VANKImp", text); };
+    showMessage_ = [this](const QString& text) { desktop::showWarning(this, text); };
+    showError_ = [this](const QString& text) { desktop::showError(this, text); };
     askClose_ = [this] {
-        return QMessageBox::question(this, "VANKImp", CLOSE_QUESTION,
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        switch (desktop::askAboutUnsaved(this, CLOSE_QUESTION)) {
+        case desktop::UnsavedAnswer::Save:
+            return saveBeforeClosing();
+        case desktop::UnsavedAnswer::Discard:
+            return true;
+        case desktop::UnsavedAnswer::Cancel:
+            break;
+        }
+        return false;
     };
     askReplace_ = [this] {
         return QMessageBox::question(this, "VANKImp", REPLACE_QUESTION,
@@ -85,13 +105,22 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     scroll->setWidget(buildSettings());
     scroll->setWidgetResizable(true);
     scroll->setFixedWidth(330);
-    layout->addWidget(scroll);
+    // The buttons stay in view below the settings, whatever the height of the screen.
+    auto* left = new QVBoxLayout;
+    left->addWidget(scroll, 1);
+    left->addWidget(buttonsPanel_);
+    layout->addLayout(left);
 
     auto* right = new QVBoxLayout;
     plot_ = new QCustomPlot;
     plot_->setObjectName("Chart1");
     plot_->setMinimumSize(500, 350);
     chart_ = std::make_unique<QcpTitledChart>(plot_);
+    chart_->setAutomaticLegend(LEGEND_SERIES);
+    desktop::ChartToolOptions tools;
+    tools.dataName = [this] { return dataName_; };
+    chartTools_ = new desktop::ChartTools(*chart_, this, tools);
+    chartTools_->addReadoutTo(statusBar());
     connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { Chart1MouseMove(e->position()); });
     right->addWidget(plot_, 1);
     auto* status = new QHBoxLayout;
@@ -115,7 +144,8 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     layout->addLayout(right, 1);
     setCentralWidget(central);
     buildMenus();
-    resize(1240, 790);
+    resize(1240, 740);
+    desktop::fitToScreen(this);
     showState();
 }
 
@@ -143,17 +173,30 @@ QWidget* TForm1::buildSettings() {
     form->addRow("Energy/depth step:", EnergyStepSpinEdit);
     Edit1 = new QLineEdit(qs(d.MaxEnergyText));
     Edit1->setObjectName("Edit1");
-    form->addRow("Max energy:", Edit1);
+    auto* maxEnergy = new QWidget;
+    auto* maxEnergyRow = new QHBoxLayout(maxEnergy);
+    maxEnergyRow->setContentsMargins(0, 0, 0, 0);
+    maxEnergyRow->addWidget(Edit1);
+    maxEnergyRow->addWidget(new QLabel("eV"));
+    form->addRow("Max energy:", maxEnergy);
     CheckBox1 = new QCheckBox("Layer thickness:");
     CheckBox1->setObjectName("CheckBox1");
     Thickness = spin(THICKNESS_RANGE.min, THICKNESS_RANGE.max, THICKNESS_RANGE.step, d.Thickness);
     Thickness->setObjectName("Thickness");
     Thickness->setToolTip("Filter particles originated in this thickness [0.1*A]");
+    Thickness->setSuffix(" \u00d7 0.1 \u00c5");
+    EnergyStepSpinEdit->setSuffix(" eV | 0.01 \u00c5");
+    EnergyStepSpinEdit->setToolTip(
+        "The bin width: eV for an energy spectrum, 0.01 \u00c5 for the depth profile");
     form->addRow(CheckBox1, Thickness);
     column->addWidget(spectrum);
     column->addWidget(buildBox());
     column->addWidget(buildCone());
 
+    buttonsPanel_ = new QWidget;
+    buttonsPanel_->setFixedWidth(330);
+    auto* panel = new QVBoxLayout(buttonsPanel_);
+    panel->setContentsMargins(0, 0, 0, 0);
     EnergySpectrumButton = new QPushButton("Energy spectrum");
     EnergySpectrumButton->setObjectName("EnergySpectrumButton");
     EnergySpectrumButton->setDefault(true);
@@ -162,7 +205,7 @@ QWidget* TForm1::buildSettings() {
     for (auto key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 &TForm1::EnergySpectrumButtonClick);
-    column->addWidget(EnergySpectrumButton);
+    panel->addWidget(EnergySpectrumButton);
     auto* buttons = new QGridLayout;
     const auto button = [&](const char* caption, const char* name, void (TForm1::*handler)(), int r, int c) {
         auto* b = new QPushButton(caption);
@@ -179,7 +222,7 @@ QWidget* TForm1::buildSettings() {
     auto* exit = new QPushButton("Exit");
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(exit, 2, 1);
-    column->addLayout(buttons);
+    panel->addLayout(buttons);
     column->addStretch();
     return w;
 }
@@ -194,7 +237,7 @@ QGroupBox* TForm1::buildBox() {
     RadioButton1->setAutoExclusive(false);
     auto* head = new QHBoxLayout;
     head->addWidget(RadioButton1);
-    head->addWidget(questionButton(this, [this] { (new TFPict(this))->show(); }));
+    head->addWidget(questionButton(this, [this] { showBeside(new TFPict(this)); }));
     form->addRow(head);
     const auto angle = [this](int v) { return spin(ANGLE_RANGE.min, ANGLE_RANGE.max, ANGLE_RANGE.step, v); };
     MinCosXSpinEdit = angle(d.MinCosX);
@@ -219,8 +262,8 @@ QGroupBox* TForm1::buildCone() {
     auto* head = new QHBoxLayout;
     head->addWidget(RadioButton2);
     head->addStretch();
-    head->addWidget(questionButton(this, [this] { (new TFCone(this))->show(); }));
-    head->addWidget(questionButton(this, [this] { (new TFcone2(this))->show(); }));
+    head->addWidget(questionButton(this, [this] { showBeside(new TFCone(this)); }));
+    head->addWidget(questionButton(this, [this] { showBeside(new TFcone2(this)); }));
     form->addRow(head);
     // The two radio buttons sit in different boxes: choosing one clears the other.
     connect(RadioButton1, &QRadioButton::clicked, this, [this] {
@@ -280,27 +323,34 @@ QGroupBox* TForm1::buildCone() {
 
 void TForm1::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
-    QAction* open = file->addAction("Open...", this, &TForm1::Open1Click);
+    QAction* open = file->addAction("&Open...", this, &TForm1::Open1Click);
     open->setShortcut(QKeySequence::Open);
-    QAction* save = file->addAction("Save as..", this, &TForm1::Save1Click);
+    auto* recent = new QMenu("Recent &files", file);
+    file->addMenu(recent);
+    recentFiles_ = new desktop::RecentFiles("vankimp", recent, this);
+    connect(recentFiles_, &desktop::RecentFiles::chosen, this, &TForm1::importPaths);
+    QAction* save = file->addAction("&Save as..", this, &TForm1::Save1Click);
     save->setShortcut(QKeySequence::Save);
     file->addSeparator();
-    file->addAction("Exit", this, &QWidget::close);
+    file->addAction("E&xit", this, &QWidget::close);
     QMenu* chart = menuBar()->addMenu("&Chart");
-    QAction* ranges =
-        chart->addAction("Automatic ranges", this, [this] { chart_->restoreAutomaticRanges(); });
-    ranges->setShortcut(QKeySequence("Ctrl+0"));
-    QAction* copy = chart->addAction("Copy chart", this, [this] { chart_->copyToClipboard(); });
-    copy->setShortcut(QKeySequence::Copy);
+    chartTools_->copyAction()->setShortcut(QKeySequence::Copy);
+    addAction(chartTools_->copyAction());
+    chartTools_->addTo(chart);
     QMenu* options = menuBar()->addMenu("&Options");
-    multiFile_ = options->addAction("Multi-file mode");
+    multiFile_ = options->addAction("&Multi-file mode");
     multiFile_->setCheckable(true);
     multiFile_->setChecked(session_.main.options.multiFile);
     connect(multiFile_, &QAction::toggled, this, [this](bool on) { session_.main.options.multiFile = on; });
-    quietCone_ = options->addAction("Quiet cone mode");
+    quietCone_ = options->addAction("&Quiet cone mode");
     quietCone_->setCheckable(true);
     quietCone_->setChecked(session_.main.options.quietCone);
     connect(quietCone_, &QAction::toggled, this, [this](bool on) { session_.main.options.quietCone = on; });
+    desktop::addHelpMenu(this,
+                         {"VANKImp", "vankimp", VANKIMP_VERSION,
+                          "Energy, angle and depth spectra of simulated particle lists, filtered by "
+                          "direction."},
+                         "Hel&p"); // Alt+H is "Histogram"
 }
 
 void TForm1::readSettings() {
@@ -347,6 +397,13 @@ void TForm1::showState() {
     Button4->setEnabled(m.imported);
     CosZ->setValue(static_cast<int>(m.CosZ));
     showChart(*chart_, mainChartContent(m));
+    // The axis keeps its title; the read-out names the unit in full.
+    chart_->setReadoutNames(m.chart.bottomTitle == "Depth [0.01 A]" ? "Depth [0.01 \u00c5]" : "", "");
+}
+
+bool TForm1::saveBeforeClosing() {
+    Save1Click();
+    return !closeNeedsQuestion(session_.main);
 }
 
 void TForm1::report(const Outcome& out, const std::function<void(const QString&)>& showError) {
@@ -364,14 +421,17 @@ void TForm1::Open1Click() {
     else if (const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), filter);
              !path.isEmpty())
         paths << path;
-    if (!paths.isEmpty())
+    if (!paths.isEmpty()) {
+        recentFiles_->add(paths);
         importPaths(paths);
+    }
 }
 
 void TForm1::importPaths(const QStringList& paths) {
     if (importing_ || (importNeedsQuestion(session_.main) && !askReplace_()))
         return;
     importing_ = true;
+    dataName_ = paths.front();
     readSettings();
     std::vector<std::string> files;
     for (const QString& p : paths)
@@ -396,8 +456,10 @@ void TForm1::importPaths(const QStringList& paths) {
 
 void TForm1::Save1Click() {
     QString selected;
+    const QString proposed = desktop::proposedFileName(
+        dataName_, session_.main.mode == ChartMode::DepthMode ? "-depth" : "", "csv");
     QString path = QFileDialog::getSaveFileName(
-        this, "Save as", QString(), "CSV file (*.csv);;Bitmap file (*.bmp);;SVG picture (*.svg)", &selected);
+        this, "Save as", proposed, "CSV file (*.csv);;Bitmap file (*.bmp);;SVG picture (*.svg)", &selected);
     if (path.isEmpty())
         return;
     if (!saveKindOf(path.toStdString()))
@@ -435,8 +497,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    auto* w = new TFangle(session_, this);
-    w->show();
+    showBeside(new TFangle(session_, this));
 }
 
 void TForm1::Button3Click() {

@@ -23,6 +23,11 @@ class QRadioButton;
 class QSpinBox;
 class QToolButton;
 
+namespace desktop {
+class ChartTools;
+class RecentFiles;
+} // namespace desktop
+
 namespace vankimp {
 
 class TForm1 : public QMainWindow {
@@ -56,6 +61,8 @@ class TForm1 : public QMainWindow {
     void Button3Click(); // "Depth profile"
     void Button4Click(); // "Histogram"
     void Chart1MouseMove(const QPointF& pixel);
+    // The particle file imported last (the first of a multi-file import), for picture names.
+    QString dataName() const { return dataName_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +88,12 @@ class TForm1 : public QMainWindow {
     std::function<void(const QString&)> showError_;
     std::function<bool()> askClose_;
     std::function<bool()> askReplace_;
+    QString dataName_;
+    QWidget* buttonsPanel_ = nullptr; // the buttons under the settings
+    desktop::ChartTools* chartTools_ = nullptr;
+    desktop::RecentFiles* recentFiles_ = nullptr;
+    // The close question's Save: the save dialog; true when the data got saved.
+    bool saveBeforeClosing();
     QCustomPlot* plot_ = nullptr;
     std::unique_ptr<QcpTitledChart> chart_;
 

@@ -31,6 +31,8 @@ void showChart(TitledChart& chart, const ChartContent& content) {
             const Series& s = (*content.series)[i];
             const int index = chart.addSeries(s.title, seriesColour(i));
             chart.setPoints(index, s.x, s.y);
+            if (auto* qcp = dynamic_cast<desktop::QcpChart*>(&chart))
+                qcp->setLegendName(index, QString::fromStdString(s.legend));
         }
     chart.redraw(true);
 }
