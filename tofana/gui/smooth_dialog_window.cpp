@@ -31,7 +31,7 @@ TForm4::TForm4(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
     setObjectName("TForm4");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Smooth/SUM");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
     QFont labelFont = font();
     labelFont.setPixelSize(16);
