@@ -333,8 +333,10 @@ void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
     chart_->clear();
     energiesShown_ = 0;
     syncFromSession();
-    if (rememberedHeight_ > 0)
+    if (rememberedHeight_ > 0) {
         resize(width(), rememberedHeight_ + PIXELS_PER_ROW * session_.xps().Items[0].Rows + CHART_HEIGHT);
+        desktop::fitToScreen(this); // a long series grows the window no further than the screen
+    }
 }
 
 void TXPSForm::SpinSectionChange(int value) {
