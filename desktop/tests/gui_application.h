@@ -1,15 +1,13 @@
 #pragma once
-// The one QApplication of the desktop GUI test program.
+// The one QApplication of the desktop GUI test program. It is never destroyed: the input device
+// that synthetic mouse and wheel events make on the way would otherwise be deleted with it after
+// Qt's list of devices is gone, a crash at the exit.
 #include <QApplication>
-#include <QPointingDevice>
 
 inline QApplication& application() {
     static int argc = 1;
     static char name[] = "desktop_gui_tests";
     static char* argv[] = {name, nullptr};
-    // The list of input devices must outlive the application, which at the exit deletes the
-    // device that synthetic mouse and wheel events make on the way.
-    QPointingDevice::primaryPointingDevice();
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }

@@ -9,7 +9,7 @@
 # release build.
 set -euo pipefail
 if [ -z "${IN_XVFB:-}" ]; then
-  exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1100x700x24" "$0" "$@"
+  exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 root=$(pwd)
 program="$root/build/release/tofana/tofana"
@@ -27,6 +27,7 @@ grab() { # window id, output file
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
 }
 main=$(xdotool search --name "^Tofana" | head -1)
+xdotool mousemove 497 200 && sleep 1 # the read-out of the position in the status bar
 grab "$main" "$root/docs/screenshots/tofana-main.png"
 xdotool mousemove 72 8 click 1 && sleep 1   # the "Calculate" menu
 xdotool mousemove 110 30 click 1 && sleep 2 # "Time / Energy axis..."

@@ -5,6 +5,7 @@
 #include "convention_pictures.h"
 #include "main_window.h"
 #include "message_boxes.h"
+#include "picture_files.h"
 #include "saving.h"
 #include "settings_ranges.h"
 #include "window_placement.h"
@@ -164,8 +165,8 @@ void TFangle::Button2Click() {
 void TFangle::BsaveClick() {
     QString selected;
     QString path = QFileDialog::getSaveFileName(
-        this, "Save as", QString(), "CSV file  (*.CSV);;Bitmap picture (*.BMP);;SVG picture (*.SVG)",
-        &selected);
+        this, "Save as", desktop::proposedFileName(dataName(), "-angles", "csv"),
+        "CSV file  (*.CSV);;Bitmap picture (*.BMP);;SVG picture (*.SVG)", &selected);
     if (path.isEmpty())
         return;
     if (!saveKindOf(path.toStdString()))

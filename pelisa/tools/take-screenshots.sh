@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Takes the README picture of pelisa from the real program under Xvfb:
+#   docs/screenshots/pelisa-main.png  the window with a series of twelve spectra, aligned
+# Needs xvfb-run, xdotool, python3 and ImageMagick; run from the repository root after a
+# release build.
+set -euo pipefail
+if [ -z "${IN_XVFB:-}" ]; then
+  exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+root=$(pwd)
+program="$root/build/release/pelisa/pelisa"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$root/pelisa/tools/make-demo-series.py" "$work"
+cd "$work"
+# Section 1 smoothed, its peak found by the maximum and the rows aligned on it.
+printf 'section 1\r\nsmooth on\r\nmethod maximum\r\npick 88 50\r\nstraight\r\nmark-row 6\r\n' > align.pls
+XDG_CONFIG_HOME="$work" "$program" --run align.pls demo*.1 &
+pid=$!
+sleep 3
+main=$(xdotool search --name "^XPS processing tool" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) && sleep 1
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/screenshots/pelisa-main.png"
+kill "$pid"
