@@ -96,11 +96,11 @@ def _target(f):
 def _first_layer(f):
     k = f.find(lambda s: s.startswith(" Data for first layer material:  estim. Rp ="), "the first-layer report")
     return {
-        "estimated_range_A": f.field(k, 45, 54, "estim. Rp"),
+        "estimated_range_A": f.field(k, 44, 53, "estim. Rp"),
         "eps": f.field(k + 1, 6, 15, "eps"),
         "k": f.field(k + 1, 20, 26, "k"),
         "Sn_eV_per_A": f.field(k + 1, 32, 40, "Sn"),
-        "Se_eV_per_A": f.field(k + 1, 51, 59, "Se"),
+        "Se_eV_per_A": f.field(k + 1, 50, 58, "Se"),
     }
 
 
@@ -174,7 +174,7 @@ def _table(f, k):
 def _energy_angle(f, title, width, de):
     table = {
         "angle_class_width_deg": width,
-        "upper_angle_edges_deg": np.array([math.trunc(a * width) for a in range(1, 10)]),
+        "upper_angle_edges_deg": None if width is None else np.array([math.trunc(a * width) for a in range(1, 10)]),
         "energy_class_width_eV": de,
         "counted": np.zeros((_CLASSES + 1, 10), dtype=np.int64),
         "folded": np.zeros((_CLASSES + 1, 10), dtype=np.int64),
@@ -253,10 +253,11 @@ def read_kven_out(path):
     if spectrum is not None:
         inp["BA0"], inp["BA1"] = spectrum["angle_window_deg"]
     tr = histograms["transmitted"]
-    if tr["angle_class_width_deg"] is None:
-        # The class width of the transmitted table is not printed; its edges are the truncated
-        # multiples of it, so the first edge gives it for whole-degree widths.
-        tr["angle_class_width_deg"] = float(tr["upper_angle_edges_deg"][0]) if tr["counted"].any() else None
+    edges = tr["upper_angle_edges_deg"]
+    if edges is not None and np.array_equal(edges, edges[0] * np.arange(1, 10)):
+        # The class width of the transmitted table is not printed, only the truncated multiples
+        # of it; they give it when it is a whole number of degrees.
+        tr["angle_class_width_deg"] = float(edges[0])
     return {
         "program": {"name": "kven3n"},
         "run": {"seed": inp["IR"], "histories": summary["histories"], "ended_prematurely": premature},
