@@ -167,9 +167,7 @@ def read_particles(path, *, multi_file: bool = False) -> ParticleFile:
 class SdpSection:
     """One energy section of an SDP series as pelisa reads it.
 
-    counts          numpy.int32 array, one row per file, one column per energy point (pelisa's
-                    Width columns; a last section that runs into the end of the file keeps
-                    one value fewer than its lines, as pelisa does)
+    counts          numpy.int32 array, one row per file, one column per energy point
     energies        binding energy of each column, eV: energy_first + i * energy_step
     energy_first    binding energy of column 0, eV ("Emax")
     energy_last     binding energy of the last column as given in the header, eV ("EMin")

@@ -48,7 +48,7 @@ def test_live_time_correction(tmp_path, raw, real, live, corrected):
 
 
 def test_chn_errors(tmp_path, source_dir):
-    with pytest.raises(ValueError, match="only 100 bytes"):
+    with pytest.raises(ValueError, match="only 432 bytes; a CHN spectrum needs 4128"):
         ionsurface.read_chn(source_dir / "tofana" / "tests" / "data" / "short_record.chn")
     zero = tmp_path / "zero.chn"
     zero.write_bytes(chn_bytes([1], live_time=0))

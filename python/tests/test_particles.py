@@ -80,7 +80,7 @@ def test_particle_file_errors(tmp_path):
         ionsurface.read_particles(short)
     energy, depth, d = particles(30)
     rows = [b_row(i + 1, energy[i], depth[i], *d[i]) for i in range(30)]
-    rows[20] = rows[20][:12] + "   abc.defgh" + rows[20][22:]
+    rows[20] = rows[20][:10] + "  abc.defgh " + rows[20][22:]
     bad = tmp_path / "bad.txt"
     bad.write_text("\n".join(HEADER_B + rows) + "\n")
     with pytest.raises(ValueError, match=r"line 33, field Energy \(columns 11 to 22\)"):

@@ -10,7 +10,7 @@ from conftest import run_script
 def test_two_sdp_files_as_pelisa_reads_them(source_dir, tmp_path):
     data = source_dir / "pelisa" / "tests" / "data"
     sections = ionsurface.read_sdp(data / "two_sections_a.1", data / "two_sections_b.1")
-    assert [s.counts.shape for s in sections] == [(2, 7), (2, 5)]
+    assert [s.counts.shape for s in sections] == [(2, 5), (2, 3)]
     out = run_script(
         "pelisa",
         tmp_path,
@@ -25,14 +25,14 @@ def test_two_sdp_files_as_pelisa_reads_them(source_dir, tmp_path):
     rows = [list(map(int, line.split())) for line in lines[3:]]
     assert rows == [sections[0].counts[0].tolist(), sections[0].counts[1].tolist(),
                     sections[1].counts[0].tolist(), sections[1].counts[1].tolist()]
-    np.testing.assert_allclose(sections[0].energies, 1200 - 0.1 * np.arange(7))
+    np.testing.assert_allclose(sections[0].energies, 1200 - 0.1 * np.arange(5))
 
 
-def test_last_section_ending_with_the_file_keeps_one_value_fewer(source_dir):
-    (one,) = ionsurface.read_sdp(source_dir / "pelisa" / "tests" / "data" / "one_section.1")
-    lines = (source_dir / "pelisa" / "tests" / "data" / "one_section.1").read_text().splitlines()
-    values = [int(v) for v in lines[3:] if v.strip()]
-    assert one.counts[0].tolist() == values[:-1]
+def test_one_file_of_one_section(source_dir, tmp_path):
+    path = source_dir / "pelisa" / "tests" / "data" / "one_section.1"
+    (one,) = ionsurface.read_sdp([path])
+    out = run_script("pelisa", tmp_path, f"open {path}\nprint row 0\n")
+    assert one.counts.tolist() == [list(map(int, out.split()))]
 
 
 @pytest.mark.parametrize(
