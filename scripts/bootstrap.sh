@@ -18,6 +18,8 @@ PACKAGES=(
   python3
   # kven3n: counter-based random numbers, JSON results and their schema check, MPI runs
   librandom123-dev nlohmann-json3-dev python3-jsonschema libopenmpi-dev openmpi-bin
+  # plots of scripts/validate.sh (simulation against published reflection data)
+  python3-matplotlib
   # decimal-comma locale for the locale test runs
   locales
   # the Python package ionsurface: pybind11 and NumPy; pytest for its tests, matplotlib for its examples

@@ -5,16 +5,24 @@
 // with each generator, stream set-up and the summing of the tallies included. Its CPU column is
 // the CPU time of the whole process: on a machine shared with other work the wall-clock rate
 // falls, but CPU time per history shows what the threads cost.
+// BM_Particles: the single-thread loop of BM_Histories with every history traced and its
+// particle written to a particle file (backscattered and transmitted, or all with "all"), as
+// --particles does; compare its histories/s with BM_Histories of the same example.
+// BM_StreamsParticles: BM_Streams with the particles kept per stream, merged in history order
+// and written.
 #include "kven3n.h"
 #include "list_directed_reader.h"
+#include "particle_output.h"
 #include "run_state.h"
 #include "streams.h"
 #include "trajectory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +99,91 @@ void BM_Streams(benchmark::State& state, const std::string& example, kven3n::Gen
         benchmark::Counter(static_cast<double>(histories), benchmark::Counter::kIsRate);
 }
 
+// A particle file in the temporary folder, removed at the end.
+struct TemporaryParticleFile {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("kven3n_bench_particles_" + std::to_string(::getpid()) + ".txt"))
+                           .string();
+    ~TemporaryParticleFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+kven3n::ParticleRun bench_run(const kven3n::RunState& s, bool all) {
+    kven3n::ParticleRun run;
+    run.version = "bench";
+    run.E0 = static_cast<double>(s.main.E0);
+    run.thickness = static_cast<double>(s.main.XX(s.main.L + 1));
+    run.include_stopped = all;
+    return run;
+}
+
+void BM_Particles(benchmark::State& state, const std::string& example, bool all) {
+    using namespace kven3n;
+    auto s = load(example);
+    TemporaryParticleFile file;
+    auto writer = std::make_unique<ParticleFileWriter>(file.path);
+    writer->begin(bench_run(*s, all));
+    constexpr int kBatch = 1000;
+    std::int64_t histories = 0;
+    std::int64_t number = 0;
+    for (auto _ : state) {
+        LeavingParticle p;
+        for (int h = 0; h < kBatch; ++h) {
+            if (run_history(*s, p) == HistoryEnd::Repeat) {
+                state.SkipWithError("random numbers repeat");
+                return;
+            }
+            p.history = ++number;
+            if (all || p.fate != ParticleFate::Stopped) {
+                writer->add(p);
+            }
+        }
+        histories += kBatch;
+        if (s->main.IS > 2000000000 - kBatch) {
+            state.PauseTiming();
+            s = load(example);
+            state.ResumeTiming();
+        }
+    }
+    writer->end(number);
+    state.counters["histories/s"] =
+        benchmark::Counter(static_cast<double>(histories), benchmark::Counter::kIsRate);
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(writer->rows()));
+}
+
+void BM_StreamsParticles(benchmark::State& state, const std::string& example, kven3n::Generator generator) {
+    using namespace kven3n;
+    auto s = load(example);
+    constexpr std::int32_t kBatch = 8000;
+    s->main.NH = kBatch;
+    StreamPlan plan;
+    plan.generator = generator;
+    plan.threads = static_cast<int>(state.range(0));
+    TemporaryParticleFile file;
+    std::int64_t histories = 0;
+    for (auto _ : state) {
+        ParticleFileWriter writer(file.path);
+        writer.begin(bench_run(*s, false));
+        Progress progress(nullptr, nullptr, nullptr, kBatch);
+        std::vector<std::vector<LeavingParticle>> lists;
+        auto tallies = run_local_streams(*s, plan, progress, nullptr, ParticleCapture{}, &lists);
+        auto total = std::make_unique<StreamTallies>();
+        std::vector<std::int32_t> done;
+        for (const StreamTallies& t : tallies) {
+            add_tallies(*total, t);
+            done.push_back(t.histories);
+        }
+        deliver_particles(lists, done, generator, writer);
+        writer.end(total->histories);
+        histories += total->histories;
+        benchmark::DoNotOptimize(total->IB);
+    }
+    state.counters["histories/s"] =
+        benchmark::Counter(static_cast<double>(histories), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK_CAPTURE(BM_Histories, layers, std::string("layers"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Histories, leis_nickel, std::string("leis-nickel"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Setup, layers, std::string("layers"))->Unit(benchmark::kMillisecond);
@@ -101,6 +194,17 @@ BENCHMARK_CAPTURE(BM_Streams, classic, std::string("layers"), kven3n::Generator:
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Streams, counter, std::string("layers"), kven3n::Generator::Counter)
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Particles, layers, std::string("layers"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Particles, leis_nickel, std::string("leis-nickel"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Particles, leis_nickel_all, std::string("leis-nickel"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StreamsParticles, counter, std::string("layers"), kven3n::Generator::Counter)
     ->Arg(1)
     ->Arg(2)
     ->MeasureProcessCPUTime()

@@ -5,8 +5,11 @@
 
 #include "progress.h"
 
+#include "particle_output.h"
+
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 namespace kven3n {
 
@@ -41,6 +44,11 @@ class Cluster {
     // Every rank's `count` stream tallies to rank 0, which receives all of them in rank order
     // in `all` (size() * count entries; not used on the other ranks).
     virtual void gather(const StreamTallies* mine, int count, StreamTallies* all) = 0;
+
+    // Every rank's particle lists (one per stream, the same number on every rank) to rank 0,
+    // which ends with the lists of all ranks in rank order in `lists`; the other ranks' lists
+    // are emptied once sent.
+    virtual void gather_particles(std::vector<std::vector<LeavingParticle>>& lists) = 0;
 };
 
 } // namespace kven3n

@@ -111,11 +111,15 @@ json input_echo(const RunState& s) {
                           {"FSTOP", real(m.FSTOP(L))},
                           {"elements", elements}});
     }
-    return {{"E0KEV", real(m.E0KEV)},   {"EFKEV", real(m.EFKEV)},   {"EF_eV", real(m.EF)},
-            {"Z1", real(m.Z1)},         {"M1", real(m.M1)},         {"DATR", real(m.DATR)},
-            {"CW", real(m.CW)},         {"IR", m.INITIAL},          {"THETA2", real(m.THETA2)},
-            {"BE0KEV", real(b.BE0KEV)}, {"BE1KEV", real(b.BE1KEV)}, {"BA0", real(b.BA0)},
-            {"BA1", real(b.BA1)},       {"layers", layers}};
+    json input = {{"E0KEV", real(m.E0KEV)},   {"EFKEV", real(m.EFKEV)},   {"EF_eV", real(m.EF)},
+                  {"Z1", real(m.Z1)},         {"M1", real(m.M1)},         {"DATR", real(m.DATR)},
+                  {"CW", real(m.CW)},         {"IR", m.INITIAL},          {"THETA2", real(m.THETA2)},
+                  {"BE0KEV", real(b.BE0KEV)}, {"BE1KEV", real(b.BE1KEV)}, {"BA0", real(b.BA0)},
+                  {"BA1", real(b.BA1)},       {"layers", layers}};
+    if (m.ALFA != 0.0f) {
+        input["ALFA"] = real(m.ALFA); // the angle of incidence of --incidence
+    }
+    return input;
 }
 
 json summary(const RunState& s) {

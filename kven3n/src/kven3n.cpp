@@ -14,7 +14,9 @@
 #include "streams.h"
 #include "trajectory.h"
 
+#include <charconv>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -121,7 +123,7 @@ void read_input(ListDirectedReader& in, RunState& s) {
     }
 }
 
-void derive_and_validate(RunState& s) {
+void derive_and_validate(RunState& s, float incidence) {
     Main& m = s.main;
     auto refuse = [](const std::string& what) { throw ValidationError("kven.in: " + what); };
 
@@ -156,7 +158,10 @@ void derive_and_validate(RunState& s) {
         refuse("THETA2 = " + number_text(m.THETA2) + " must lie between 0 and 1 (both excluded)");
     }
 
-    m.ALFA = 0.0f;
+    if (!(incidence >= 0.0f && incidence < 90.0f)) {
+        refuse("the angle of incidence " + number_text(incidence) + " deg must lie in 0 <= ALFA < 90");
+    }
+    m.ALFA = incidence;
     m.ALPHA = m.ALFA * PI / 180.0f;
     m.DABS = 10.0f;
     if (m.DATR <= 0.0f) {
@@ -310,7 +315,8 @@ void write_repeat_message(std::ostream& out) {
            "\n";
 }
 
-bool run_histories(RunState& s, std::ostream* screen, std::ostream* file, TerminalProgress* terminal) {
+bool run_histories(RunState& s, std::ostream* screen, std::ostream* file, TerminalProgress* terminal,
+                   const ParticleRequest& particles) {
     Main& m = s.main;
     const std::int32_t NH = m.NH;
     Line progress; // its storage is reserved once: the loop itself allocates nothing
@@ -329,7 +335,14 @@ bool run_histories(RunState& s, std::ostream* screen, std::ostream* file, Termin
                 terminal->show(IH - 1);
             }
         }
-        if (run_history(s) == HistoryEnd::Repeat) {
+        LeavingParticle p;
+        const HistoryEnd end = particles.sink != nullptr ? run_history(s, p) : run_history(s);
+        if (end != HistoryEnd::Repeat && particles.sink != nullptr &&
+            (particles.include_stopped || p.fate != ParticleFate::Stopped)) {
+            p.history = IH;
+            particles.sink->add(p);
+        }
+        if (end == HistoryEnd::Repeat) {
             m.NH = IH - 1;
             if (terminal != nullptr) {
                 terminal->clear();
@@ -475,6 +488,63 @@ void write_output(RunState& s, std::ostream& screen, std::ostream& file) {
 
 namespace {
 
+// A real with `d` decimals and no padding.
+std::string fixed(float v, int d) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, d);
+    return ec == std::errc() ? std::string(text, end) : number_text(v);
+}
+
+} // namespace
+
+ParticleRun particle_run(const RunState& s, const ProgramSettings& settings, const std::string& date) {
+    const Main& m = s.main;
+    ParticleRun r;
+    r.version = settings.version;
+    r.date = date;
+    r.projectile = "ions of Z1 = " + number_text(m.Z1) + ", M1 = " + fixed(m.M1, 3) + " amu";
+    r.E0 = static_cast<double>(m.E0);
+    r.EF = static_cast<double>(m.EF);
+    r.incidence = static_cast<double>(m.ALFA);
+    r.THETA2 = static_cast<double>(m.THETA2);
+    r.histories = m.NH;
+    for (int L = 1; L <= m.L; ++L) {
+        std::string layer = fixed(m.DX(L), 1) + " A of " + fixed(m.RHO(L), 3) + " g/cm3 (";
+        for (int j = 1; j <= m.N(L); ++j) {
+            layer +=
+                (j > 1 ? ", " : "") + std::string("Z ") + number_text(m.ZT(L, j)) + " " + fixed(m.T(L, j), 3);
+        }
+        r.layers.push_back(layer + ")");
+    }
+    r.thickness = static_cast<double>(m.XX(m.L + 1));
+    r.generator = generator_name(settings.options.generator);
+    r.seed = m.INITIAL;
+    r.include_stopped = settings.options.particles_all;
+    return r;
+}
+
+namespace {
+
+// Hands the particles to several sinks.
+struct ParticleFanOut : ParticleSink {
+    std::vector<ParticleSink*> sinks;
+    void begin(const ParticleRun& run) override {
+        for (ParticleSink* k : sinks) {
+            k->begin(run);
+        }
+    }
+    void add(const LeavingParticle& p) override {
+        for (ParticleSink* k : sinks) {
+            k->add(p);
+        }
+    }
+    void end(std::int64_t histories) override {
+        for (ParticleSink* k : sinks) {
+            k->end(histories);
+        }
+    }
+};
+
 // Opens "scoef.dat"; when it is missing, the message names the installed copy to take.
 ListDirectedReader open_scoef(const std::filesystem::path& dir, const std::string& installed) {
     try {
@@ -487,9 +557,19 @@ ListDirectedReader open_scoef(const std::filesystem::path& dir, const std::strin
     }
 }
 
+// The date and time as the stamp of DATI shows them, for the particle file.
+std::string date_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return dati_line(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                     local.tm_sec);
+}
+
 // Steps 1 to 23: the files, the input, the set-up tables and the generator, on rank 0 only.
-void start_run(const std::filesystem::path& dir, std::ostream& screen, const ProgramSettings& settings,
-               RunState& s, std::ofstream& file) {
+// Returns the date stamp of the start.
+std::string start_run(const std::filesystem::path& dir, std::ostream& screen, const ProgramSettings& settings,
+                      RunState& s, std::ofstream& file) {
     file.open(dir / "kven.out", std::ios::binary | std::ios::trunc);
     if (!file) {
         throw InputError("cannot create \"kven.out\" in the working folder");
@@ -502,15 +582,26 @@ void start_run(const std::filesystem::path& dir, std::ostream& screen, const Pro
         ListDirectedReader in = ListDirectedReader::open(dir / "kven.in", "kven.in");
         read_input(in, s);
     }
-    derive_and_validate(s);
+    derive_and_validate(s, settings.options.incidence);
+    const std::string date = date_now();
     DATI(screen, file);
     setup(s, screen);
+    return date;
 }
 
 // The history loop in streams, on every rank; rank 0 ends with the summed tallies in `s`.
-void run_streams(RunState& s, const StreamPlan& plan, Cluster* cluster, Progress& progress) {
+// With a particle request (on every rank: rank 0's sink gets the particles of all).
+void run_streams(RunState& s, const StreamPlan& plan, Cluster* cluster, Progress& progress, bool trace,
+                 const ParticleRequest& particles) {
     progress.begin();
-    std::vector<StreamTallies> local = run_local_streams(s, plan, progress, cluster);
+    std::vector<std::vector<LeavingParticle>> lists;
+    ParticleCapture capture;
+    capture.include_stopped = particles.include_stopped;
+    std::vector<StreamTallies> local =
+        run_local_streams(s, plan, progress, cluster, capture, trace ? &lists : nullptr);
+    if (trace && cluster != nullptr) {
+        cluster->gather_particles(lists);
+    }
     std::vector<StreamTallies> gathered;
     if (cluster != nullptr) {
         gathered.resize(cluster->rank() == 0 ? local.size() * static_cast<std::size_t>(plan.ranks) : 0);
@@ -524,6 +615,13 @@ void run_streams(RunState& s, const StreamPlan& plan, Cluster* cluster, Progress
             add_tallies(*total, t);
         }
         put_tallies(s, *total, plan.generator);
+        if (particles.sink != nullptr) {
+            std::vector<std::int32_t> histories;
+            for (const StreamTallies& t : gathered) {
+                histories.push_back(t.histories);
+            }
+            deliver_particles(lists, histories, plan.generator, *particles.sink);
+        }
         if (total->repeated != 0) {
             progress.repeat(); // once: a stream of another rank may have been the one
         }
@@ -539,9 +637,10 @@ void run_program(const std::filesystem::path& dir, std::ostream& screen, const P
     Cluster* cluster = settings.cluster;
     const bool root = cluster == nullptr || cluster->rank() == 0;
     std::ofstream file;
+    std::string date;
     if (root) {
         try {
-            start_run(dir, screen, settings, s, file);
+            date = start_run(dir, screen, settings, s, file);
         } catch (...) {
             if (cluster != nullptr) {
                 cluster->share_status(false);
@@ -566,26 +665,55 @@ void run_program(const std::filesystem::path& dir, std::ostream& screen, const P
         plan.ranks = cluster->size();
     }
     const std::int32_t planned = s.main.NH;
+
+    // The particles: to the file of --particles and to the caller's sink, on rank 0; the other
+    // ranks of an MPI run only keep theirs for rank 0.
+    const bool trace = !settings.options.particles_path.empty() || settings.particle_sink != nullptr;
+    std::unique_ptr<ParticleFileWriter> writer;
+    ParticleFanOut fan_out;
+    ParticleRequest particles;
+    particles.include_stopped = settings.options.particles_all;
+    if (root && trace) {
+        if (!settings.options.particles_path.empty()) {
+            writer = std::make_unique<ParticleFileWriter>(settings.options.particles_path);
+            fan_out.sinks.push_back(writer.get());
+        }
+        if (settings.particle_sink != nullptr) {
+            fan_out.sinks.push_back(settings.particle_sink);
+        }
+        particles.sink = &fan_out;
+        fan_out.begin(particle_run(s, settings, date));
+    }
+
     if (plan.streams() == 1 && plan.generator == Generator::Classic) {
         // The single stream: the program as it always ran.
         std::unique_ptr<TerminalProgress> terminal;
         if (settings.terminal != nullptr) {
             terminal = std::make_unique<TerminalProgress>(*settings.terminal, std::max(planned, 0));
         }
-        const bool repeated = run_histories(s, &screen, &file, terminal.get());
+        const bool repeated = run_histories(s, &screen, &file, terminal.get(), particles);
         if (terminal) {
             terminal->finish(repeated ? s.main.NH : std::max(planned, 0));
         }
     } else {
         Progress progress(root ? &screen : nullptr, root ? &file : nullptr,
                           root ? settings.terminal : nullptr, std::max(planned, 0));
-        run_streams(s, plan, cluster, progress);
+        run_streams(s, plan, cluster, progress, trace, particles);
     }
     if (!root) {
         return;
     }
+    if (particles.sink != nullptr) {
+        fan_out.end(s.main.NH);
+    }
 
     write_output(s, screen, file);
+    if (writer && writer->rows() < kRowsForLayout) {
+        screen << "\n Note: the particle file " << settings.options.particles_path << " holds "
+               << writer->rows() << (writer->rows() == 1 ? " particle" : " particles")
+               << "; vankimp recognises the layout from " << kRowsForLayout << " rows on.\n";
+        screen.flush();
+    }
     if (!settings.options.json_path.empty()) {
         JsonRun run;
         run.version = settings.version;

@@ -8,6 +8,7 @@
 #include "fixed_format.h"
 #include "list_directed_reader.h"
 #include "options.h"
+#include "particle_output.h"
 #include "progress.h"
 #include "run_state.h"
 
@@ -27,7 +28,8 @@ void read_input(ListDirectedReader& in, RunState& s);
 // Applies the defaults and derived values of the target model (projectile mass, energies,
 // classes, seed, boundaries, densities, normalised fractions, mean mass and atomic number) and
 // refuses the inputs that would end in an arithmetic fault. Throws ValidationError.
-void derive_and_validate(RunState& s);
+// `incidence` is the angle of incidence ALFA in degrees (0 <= ALFA < 90).
+void derive_and_validate(RunState& s, float incidence = 0.0f);
 
 // Set-up messages and tables: banner and parameter header to `screen`, the stopping tables, the
 // multiple-scattering and straggling tables, the Gaussian table, the collision constants, the
@@ -41,9 +43,10 @@ void init_random(RunState& s);
 // The history loop. Writes the progress line to `screen` before histories 1, 1001, 2001, ...
 // (no progress line when `screen` is null). On a premature end, lowers NH, writes the repeat
 // message to `screen` and `file` (when not null) and returns true.
-// `terminal` (may be null) gets the count before each of those histories.
+// `terminal` (may be null) gets the count before each of those histories. With a sink in
+// `particles`, each history's particle goes to it as the history ends.
 bool run_histories(RunState& s, std::ostream* screen, std::ostream* file,
-                   TerminalProgress* terminal = nullptr);
+                   TerminalProgress* terminal = nullptr, const ParticleRequest& particles = {});
 
 // The message of a premature end (the random numbers repeat).
 void write_repeat_message(std::ostream& out);
@@ -66,7 +69,13 @@ struct ProgramSettings {
     std::ostream* terminal = nullptr; // standard error when it is a terminal: the live line
     std::string version;              // the program version, for the JSON results
     std::string installed_scoef;      // the installed coefficient table, named when none is found
+    // A sink for the particles of the run besides the file of options.particles_path (null: none;
+    // used on rank 0 only). options.particles_all also chooses the particles it gets.
+    ParticleSink* particle_sink = nullptr;
 };
+
+// The description of a set-up run that its particle sink gets first.
+ParticleRun particle_run(const RunState& s, const ProgramSettings& settings, const std::string& date);
 
 // The whole program in the working folder `dir`. Errors are thrown (InputError,
 // ValidationError) for main to report.

@@ -91,11 +91,20 @@ int main(int argc, char** argv) {
         settings.terminal = &std::cerr;
     }
 
-    // The JSON file is checked before anything runs: a run of hours must not end unwritten.
+    // The JSON and particle files are checked before anything runs: a run of hours must not end
+    // unwritten.
     bool json_ok = true;
     if (root && !settings.options.json_path.empty()) {
         try {
             kven3n::check_json_path(settings.options.json_path);
+        } catch (const std::exception& e) {
+            report(e);
+            json_ok = false;
+        }
+    }
+    if (root && json_ok && !settings.options.particles_path.empty()) {
+        try {
+            kven3n::check_particles_path(settings.options.particles_path);
         } catch (const std::exception& e) {
             report(e);
             json_ok = false;

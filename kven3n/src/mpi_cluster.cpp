@@ -133,7 +133,59 @@ class MpiCluster : public Cluster {
         }
     }
 
+    void gather_particles(std::vector<std::vector<LeavingParticle>>& lists) override {
+        static_assert(std::is_trivially_copyable_v<LeavingParticle>);
+        const int count = static_cast<int>(lists.size());
+        if (rank_ != 0) {
+            for (int k = 0; k < count; ++k) {
+                auto& list = lists[static_cast<std::size_t>(k)];
+                std::uint64_t n = list.size();
+                MPI_Request request;
+                MPI_Isend(&n, 1, MPI_UINT64_T, 0, kParticleTag + 2 * k, MPI_COMM_WORLD, &request);
+                wait_for(request);
+                send_bytes(list.data(), n * sizeof(LeavingParticle), kParticleTag + 2 * k + 1);
+                std::vector<LeavingParticle>().swap(list);
+            }
+            return;
+        }
+        lists.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(size_));
+        for (int r = 1; r < size_; ++r) {
+            for (int k = 0; k < count; ++k) {
+                std::uint64_t n = 0;
+                MPI_Recv(&n, 1, MPI_UINT64_T, r, kParticleTag + 2 * k, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+                auto& list = lists[static_cast<std::size_t>(r * count + k)];
+                list.resize(static_cast<std::size_t>(n));
+                receive_bytes(list.data(), n * sizeof(LeavingParticle), r, kParticleTag + 2 * k + 1);
+            }
+        }
+    }
+
   private:
+    // Tags of the particle lists: above those of the stream tallies (2 + stream).
+    static constexpr int kParticleTag = 8192;
+
+    // Large lists go in pieces that keep every count within the int range.
+    static void send_bytes(const void* data, std::uint64_t bytes, int tag) {
+        const char* p = static_cast<const char*>(data);
+        while (bytes > 0) {
+            const int n = bytes > (1u << 30) ? (1 << 30) : static_cast<int>(bytes);
+            MPI_Request request;
+            MPI_Isend(p, n, MPI_BYTE, 0, tag, MPI_COMM_WORLD, &request);
+            wait_for(request);
+            p += n;
+            bytes -= static_cast<std::uint64_t>(n);
+        }
+    }
+    static void receive_bytes(void* data, std::uint64_t bytes, int from, int tag) {
+        char* p = static_cast<char*>(data);
+        while (bytes > 0) {
+            const int n = bytes > (1u << 30) ? (1 << 30) : static_cast<int>(bytes);
+            MPI_Recv(p, n, MPI_BYTE, from, tag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+            p += n;
+            bytes -= static_cast<std::uint64_t>(n);
+        }
+    }
+
     static constexpr auto kPoll = std::chrono::milliseconds(20);
     static constexpr auto kReportEvery = std::chrono::milliseconds(250);
 

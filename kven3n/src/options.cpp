@@ -26,6 +26,19 @@ bool parse_threads(const std::string& text, int& threads) {
     return true;
 }
 
+// An angle of incidence in degrees, 0 <= DEG < 90.
+bool parse_incidence(const std::string& text, float& degrees) {
+    double value = 0.0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || end != last || !(value >= 0.0 && value < 90.0)) {
+        return false;
+    }
+    degrees = static_cast<float>(value);
+    return degrees < 90.0f; // a value just below 90 must not round up to it
+}
+
 CommandLine error(std::string message) {
     CommandLine c;
     c.action = CommandLine::Action::Error;
@@ -47,7 +60,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             name = name.substr(0, eq);
             has_value = true;
         }
-        const bool takes_value = name == "--threads" || name == "--generator" || name == "--json";
+        const bool takes_value = name == "--threads" || name == "--generator" || name == "--json" ||
+                                 name == "--particles" || name == "--incidence";
         if (takes_value && !has_value) {
             if (k + 1 >= args.size()) {
                 return error("option " + name + " needs a value");
@@ -80,17 +94,33 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                 return error("--json needs a file name");
             }
             c.options.json_path = value;
+        } else if (name == "--particles") {
+            if (value.empty()) {
+                return error("--particles needs a file name");
+            }
+            c.options.particles_path = value;
+        } else if (name == "--particles-all" && !has_value) {
+            c.options.particles_all = true;
+        } else if (name == "--incidence") {
+            if (!parse_incidence(value, c.options.incidence)) {
+                return error("--incidence \"" + value +
+                             "\": give the angle to the surface normal in degrees, at least 0 and below 90");
+            }
         } else {
             CommandLine c = error("unknown option \"" + args[k] + "\"");
             c.unknown_option = true;
             return c;
         }
     }
+    if (c.options.particles_all && c.options.particles_path.empty()) {
+        return error("--particles-all needs --particles FILE");
+    }
     return c;
 }
 
 std::string usage_text(const std::string& installed_scoef) {
     return "Usage: kven3n [--threads N] [--generator classic|counter] [--json FILE]\n"
+           "              [--particles FILE [--particles-all]] [--incidence DEG]\n"
            "       kven3n --help | --version\n"
            "\n"
            "Monte Carlo simulation of light ions backscattered from, transmitted through and\n"
@@ -107,6 +137,12 @@ std::string usage_text(const std::string& installed_scoef) {
            "                       threads and ranks\n"
            "  --json FILE          also write the run, the summary with statistical errors and\n"
            "                       every histogram to FILE as JSON\n"
+           "  --particles FILE     also write one line per backscattered and transmitted particle\n"
+           "                       (energy, depth, direction) to FILE, in history order, in the\n"
+           "                       B-row layout that vankimp opens\n"
+           "  --particles-all      with --particles: the particles that stop in the target too\n"
+           "  --incidence DEG      start every ion at DEG degrees (0 <= DEG < 90) to the surface\n"
+           "                       normal, in the x-z plane (default 0: along the normal)\n"
            "  --help               show this text and exit\n"
            "  --version            show the version and exit\n"
            "\n"

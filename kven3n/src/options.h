@@ -18,7 +18,10 @@ const char* generator_name(Generator g);
 struct RunOptions {
     int threads = 1; // streams on this process
     Generator generator = Generator::Classic;
-    std::string json_path; // empty: no JSON results file
+    std::string json_path;      // empty: no JSON results file
+    std::string particles_path; // empty: no particle file
+    bool particles_all = false; // the particle file also lists the stopped particles
+    float incidence = 0.0f;     // angle of incidence to the surface normal, degrees
 };
 
 // What the command line asks for.

@@ -191,9 +191,15 @@ class StreamProgress {
     ProgressCounts last_;
 };
 
-// Classic stream g: its own sequence from the jumped seed, its share of the histories.
+bool keep(const LeavingParticle& p, const ParticleCapture& capture) {
+    return capture.include_stopped || p.fate != ParticleFate::Stopped;
+}
+
+// Classic stream g: its own sequence from the jumped seed, its share of the histories. The
+// particles it keeps are numbered from 1 within the stream.
 void run_classic_stream(RunState& st, int g, int S, std::int32_t NH, Progress& progress,
-                        const std::atomic<bool>& failed, StreamTallies& out) {
+                        const std::atomic<bool>& failed, StreamTallies& out, const ParticleCapture& capture,
+                        std::vector<LeavingParticle>* particles) {
     st.main.IR = stream_seed(st.main.INITIAL, g, S);
     init_random(st);
     st.main.draws = 0;
@@ -201,11 +207,17 @@ void run_classic_stream(RunState& st, int g, int S, std::int32_t NH, Progress& p
     StreamProgress report(progress, st.main);
     const std::int32_t count = stream_histories(NH, g, S);
     std::int32_t done = 0;
+    LeavingParticle p;
     for (; done < count && !failed.load(std::memory_order_relaxed); ++done) {
-        if (run_stream_history(st) == HistoryEnd::Repeat) {
+        const HistoryEnd end = particles != nullptr ? run_stream_history(st, p) : run_stream_history(st);
+        if (end == HistoryEnd::Repeat) {
             out.repeated = 1;
             progress.repeat();
             break;
+        }
+        if (particles != nullptr && keep(p, capture)) {
+            p.history = done + 1;
+            particles->push_back(p);
         }
         report.history_done();
     }
@@ -219,8 +231,10 @@ struct HistoryRange {
     std::int64_t end; // one past the last history of the range
 };
 
+// The particles a counter stream keeps carry their history numbers, increasing along the stream.
 void run_counter_stream(RunState& st, HistoryRange& range, Progress& progress,
-                        const std::atomic<bool>& failed, StreamTallies& out) {
+                        const std::atomic<bool>& failed, StreamTallies& out, const ParticleCapture& capture,
+                        std::vector<LeavingParticle>* particles) {
     constexpr std::int64_t kBatch = 16;
     const auto seed = static_cast<std::uint32_t>(st.main.INITIAL);
     StreamProgress report(progress, st.main);
@@ -232,7 +246,16 @@ void run_counter_stream(RunState& st, HistoryRange& range, Progress& progress,
         }
         const std::int64_t last = std::min(first + kBatch, range.end);
         for (std::int64_t h = first; h < last; ++h) {
-            run_counter_history(st, seed, static_cast<std::uint32_t>(h), out.exact);
+            if (particles != nullptr) {
+                LeavingParticle p;
+                run_counter_history(st, seed, static_cast<std::uint32_t>(h), out.exact, p);
+                if (keep(p, capture)) {
+                    p.history = h;
+                    particles->push_back(p);
+                }
+            } else {
+                run_counter_history(st, seed, static_cast<std::uint32_t>(h), out.exact);
+            }
             report.history_done();
             ++done;
         }
@@ -244,11 +267,15 @@ void run_counter_stream(RunState& st, HistoryRange& range, Progress& progress,
 } // namespace
 
 std::vector<StreamTallies> run_local_streams(const RunState& s, const StreamPlan& plan, Progress& progress,
-                                             Cluster* cluster) {
+                                             Cluster* cluster, const ParticleCapture& capture,
+                                             std::vector<std::vector<LeavingParticle>>* particles) {
     const int T = plan.threads;
     const int S = plan.streams();
     const std::int32_t NH = std::max(s.main.NH, 0);
     std::vector<StreamTallies> tallies(static_cast<std::size_t>(T));
+    if (particles != nullptr) {
+        particles->assign(static_cast<std::size_t>(T), {});
+    }
 
     // Histories 1..NH; each process takes a contiguous share for the counter generator.
     HistoryRange range;
@@ -266,10 +293,12 @@ std::vector<StreamTallies> run_local_streams(const RunState& s, const StreamPlan
     const auto work = [&](int t) {
         const auto k = static_cast<std::size_t>(t);
         try {
+            std::vector<LeavingParticle>* mine = particles != nullptr ? &(*particles)[k] : nullptr;
             if (plan.generator == Generator::Classic) {
-                run_classic_stream(*states[k], plan.rank * T + t, S, NH, progress, failed, tallies[k]);
+                run_classic_stream(*states[k], plan.rank * T + t, S, NH, progress, failed, tallies[k],
+                                   capture, mine);
             } else {
-                run_counter_stream(*states[k], range, progress, failed, tallies[k]);
+                run_counter_stream(*states[k], range, progress, failed, tallies[k], capture, mine);
             }
         } catch (...) {
             errors[k] = std::current_exception();
@@ -295,6 +324,41 @@ std::vector<StreamTallies> run_local_streams(const RunState& s, const StreamPlan
         }
     }
     return tallies;
+}
+
+void deliver_particles(std::vector<std::vector<LeavingParticle>>& streams,
+                       const std::vector<std::int32_t>& histories, Generator generator, ParticleSink& sink) {
+    if (generator == Generator::Classic) {
+        // Stream after stream, each numbered on from the histories completed before it.
+        std::int64_t offset = 0;
+        for (std::size_t k = 0; k < streams.size(); ++k) {
+            for (LeavingParticle& p : streams[k]) {
+                p.history += offset;
+                sink.add(p);
+            }
+            offset += k < histories.size() ? histories[k] : 0;
+            std::vector<LeavingParticle>().swap(streams[k]);
+        }
+        return;
+    }
+    // Counter streams: each in increasing history order; merged by always taking the lowest.
+    std::vector<std::size_t> next(streams.size(), 0);
+    for (;;) {
+        std::size_t best = streams.size();
+        for (std::size_t k = 0; k < streams.size(); ++k) {
+            if (next[k] < streams[k].size() &&
+                (best == streams.size() || streams[k][next[k]].history < streams[best][next[best]].history)) {
+                best = k;
+            }
+        }
+        if (best == streams.size()) {
+            break;
+        }
+        sink.add(streams[best][next[best]++]);
+    }
+    for (auto& v : streams) {
+        std::vector<LeavingParticle>().swap(v);
+    }
 }
 
 } // namespace kven3n

@@ -13,6 +13,7 @@
 #include "cluster.h"
 #include "exact_sums.h"
 #include "options.h"
+#include "particle_output.h"
 #include "progress.h"
 #include "run_state.h"
 
@@ -74,11 +75,25 @@ void add_tallies(StreamTallies& total, const StreamTallies& t);
 // counter generator the sums of reals are the exact sums rounded once.
 void put_tallies(RunState& s, const StreamTallies& total, Generator generator);
 
+// Which particles the streams keep.
+struct ParticleCapture {
+    bool include_stopped = false;
+};
+
 // Runs this process's streams of the plan on the set-up state `s` (left unchanged) and returns
 // their tallies in stream order. Progress and the premature-end message go to `progress`. With
 // a `cluster`, every stream runs on a thread of its own while the calling thread watches the
-// progress of the whole run.
+// progress of the whole run. With `particles`, each stream also keeps the particles of its
+// histories there (one list per stream, in stream order): a classic stream numbers them from 1
+// within the stream, a counter stream with their history numbers.
 std::vector<StreamTallies> run_local_streams(const RunState& s, const StreamPlan& plan, Progress& progress,
-                                             Cluster* cluster = nullptr);
+                                             Cluster* cluster = nullptr, const ParticleCapture& capture = {},
+                                             std::vector<std::vector<LeavingParticle>>* particles = nullptr);
+
+// Hands the particles of all streams (in stream order, as run_local_streams keeps them) to the
+// sink in history order: classic streams one after the other, numbered on across them with the
+// `histories` each completed; counter streams merged by history number. Empties the lists.
+void deliver_particles(std::vector<std::vector<LeavingParticle>>& streams,
+                       const std::vector<std::int32_t>& histories, Generator generator, ParticleSink& sink);
 
 } // namespace kven3n

@@ -158,7 +158,40 @@ struct ExactTally {
     }
 };
 
-template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Source& src, Tally tally) {
+// No particle record: every call vanishes, and the history loop is the plain one.
+struct NoTrace {
+    void start(const Direction&) {}
+    void turn(const Direction&, float, float) {}
+    void at(float) {}
+    void end(ParticleFate, float, float, std::int32_t, const Direction&) {}
+};
+
+// The particle record of a history: the direction about the depth axis beside the simulator's
+// cosine, and the deepest point reached.
+struct Trace {
+    LeavingParticle& p;
+    float thickness;
+    DirectionTracker dir;
+    float deepest = 0.0f;
+
+    void start(const Direction& d) {
+        dir.start();
+        (void)d;
+        deepest = 0.0f;
+    }
+    void turn(const Direction& before, float PSI, float PHI) { dir.turn(before, PSI, PHI); }
+    void at(float X) { deepest = fmax2(deepest, X); }
+    void end(ParticleFate fate, float E, float X, std::int32_t IC, const Direction& d) {
+        p.fate = fate;
+        p.energy = static_cast<double>(E);
+        p.depth = static_cast<double>(fate == ParticleFate::Stopped ? X : fmin2(deepest, thickness));
+        p.collisions = IC;
+        dir.unit(d, p.dir_x, p.dir_y, p.dir_z);
+    }
+};
+
+template <class Source, class Tally, class Tracer>
+HistoryEnd follow_history(RunState& s, Source& src, Tally tally, Tracer trace) {
     Main& m = s.main;
     const HotTables& hot = s.hot;
     const float EF = m.EF;
@@ -167,6 +200,7 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
 
     // History state.
     Direction dir{m.COSA, m.SINA};
+    trace.start(dir);
     std::int32_t IC = 0;
     float X = 0.0f;
     int LL = 1;
@@ -200,12 +234,14 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
         DE2 = DE2 + DZLS * g.QE;
         DR2 = DR2 + DZLS * g.RS;
         tally.stopped(X, IC, DR2);
+        trace.end(ParticleFate::Stopped, E, X, IC, dir);
         return HistoryEnd::Stopped;
     };
 
     for (;;) { // step
         if (E < EF) {
             tally.stopped(X, IC, DR2);
+            trace.end(ParticleFate::Stopped, E, X, IC, dir);
             return HistoryEnd::Stopped;
         }
         if (!src.draw6(R)) {
@@ -223,6 +259,7 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
                 PSI = 0.0f;
             }
             const float PHI = 2.0f * PI * R[6];
+            trace.turn(dir, PSI, PHI);
             dir = rotate(dir, PSI, PHI);
         };
 
@@ -250,6 +287,7 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
                 }
                 E = EL;
                 X = front ? face - 0.1f : face + 0.1f;
+                trace.at(X);
                 DE2 = DE2 + DZLS * g.QE;
                 DR2 = DR2 + DZLS * g.RS;
                 DPSI2 = DPSI2 + DZLS * g.SCATT;
@@ -260,12 +298,14 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
                 if (front) {
                     if (X < 0.0f) {
                         tally.backscattered(E, dir.COSX, IC, DE2);
+                        trace.end(ParticleFate::Backscattered, E, X, IC, dir);
                         return HistoryEnd::Backscattered;
                     }
                     LL = LL - 1;
                 } else {
                     if (X >= XXL1) {
                         tally.transmitted(E, dir.COSX, IC, DE2);
+                        trace.end(ParticleFate::Transmitted, E, X, IC, dir);
                         return HistoryEnd::Transmitted;
                     }
                     LL = LL + 1;
@@ -281,6 +321,7 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
             }
             E = EL;
             X = XL;
+            trace.at(X);
             DE2 = DE2 + DZLS * g.QE;
             DR2 = DR2 + DZLS * g.RS;
             DPSI2 = DPSI2 + DZLS * g.SCATT;
@@ -307,12 +348,14 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
             if (E < EF) {
                 E = fmax2(EF, 0.0f);
                 tally.stopped(X, IC, DR2);
+                trace.end(ParticleFate::Stopped, E, X, IC, dir);
                 return HistoryEnd::Stopped;
             }
             rule_m();
             flight_constants();
             const float PHI = 2.0f * PI * R[4];
             const float PSI = lab_deflection(m.MY(LL, NN), d.CT, d.ST);
+            trace.turn(dir, PSI, PHI);
             dir = rotate(dir, PSI, PHI);
             if (std::isnan(E) || std::isnan(dir.COSX)) {
                 // An invalid operation in the collision is fatal to the run; stop before a NaN
@@ -327,7 +370,7 @@ template <class Source, class Tally> HistoryEnd follow_history(RunState& s, Sour
     }
 }
 
-template <bool kLimited> HistoryEnd classic_history(RunState& s) {
+template <bool kLimited, class Tracer> HistoryEnd classic_history(RunState& s, Tracer trace) {
     Main& m = s.main;
     ClassicSource<kLimited> src{m.IR, m.IREP1, m.RINI1, m.RINI2, s.random2, m.draws, m.draw_limit};
     // The generator state is written back however the history ends, a fatal fault included.
@@ -340,22 +383,36 @@ template <bool kLimited> HistoryEnd classic_history(RunState& s) {
             m.draws = src.draws;
         }
     } write_back{m, src};
-    return follow_history(s, src, StateTally{s});
+    return follow_history(s, src, StateTally{s}, trace);
 }
 
 } // namespace
 
 HistoryEnd run_history(RunState& s) {
-    return classic_history<false>(s);
+    return classic_history<false>(s, NoTrace{});
 }
 
 HistoryEnd run_stream_history(RunState& s) {
-    return classic_history<true>(s);
+    return classic_history<true>(s, NoTrace{});
 }
 
 HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums) {
     CounterSource src{CounterRandom(seed, history)};
-    return follow_history(s, src, ExactTally{s, sums});
+    return follow_history(s, src, ExactTally{s, sums}, NoTrace{});
+}
+
+HistoryEnd run_history(RunState& s, LeavingParticle& p) {
+    return classic_history<false>(s, Trace{p, s.main.XX(s.main.L + 1), {}});
+}
+
+HistoryEnd run_stream_history(RunState& s, LeavingParticle& p) {
+    return classic_history<true>(s, Trace{p, s.main.XX(s.main.L + 1), {}});
+}
+
+HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums,
+                               LeavingParticle& p) {
+    CounterSource src{CounterRandom(seed, history)};
+    return follow_history(s, src, ExactTally{s, sums}, Trace{p, s.main.XX(s.main.L + 1), {}});
 }
 
 } // namespace kven3n

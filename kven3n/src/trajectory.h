@@ -7,6 +7,7 @@
 #include "ap.h"
 #include "counter_random.h"
 #include "exact_sums.h"
+#include "particle_output.h"
 #include "run_state.h"
 #include "single.h"
 
@@ -94,6 +95,42 @@ inline Direction rotate(Direction d, float PSI, float PHI) {
     return n;
 }
 
+// The direction of motion in three dimensions, carried beside the simulator's own angle to the
+// depth axis: the unit vector (CB, SB) of its component across the axis, turned by the same
+// deflections. Its x component is always the simulator's COSX, its y and z components are SINX
+// times CB and SB, so the vector is the simulator's direction to within rounding. The deflection
+// by PSI with azimuth PHI goes towards u = (SINX, -COSX*CB, -COSX*SB) by cos PHI (the sense that
+// gives the simulator's update of COSX) and towards e = (0, -SB, CB) by sin PHI.
+struct DirectionTracker {
+    double CB = 0.0, SB = 1.0; // the beam comes in the x-z plane
+
+    void start() {
+        CB = 0.0;
+        SB = 1.0;
+    }
+    void turn(const Direction& d, float PSI, float PHI) {
+        const double cp = static_cast<double>(std::cos(PSI));
+        const double sp = static_cast<double>(std::sin(PSI));
+        const double cf = static_cast<double>(std::cos(PHI));
+        const double sf = static_cast<double>(std::sin(PHI));
+        // The new direction across the axis: t along (CB, SB), w along (-SB, CB).
+        const double t = cp * static_cast<double>(d.SINX) - sp * cf * static_cast<double>(d.COSX);
+        const double w = sp * sf;
+        const double y = CB * t - SB * w;
+        const double z = SB * t + CB * w;
+        const double n = std::sqrt(y * y + z * z);
+        if (n > 1e-30) { // along the axis the old plane is kept
+            CB = y / n;
+            SB = z / n;
+        }
+    }
+    void unit(const Direction& d, double& x, double& y, double& z) const {
+        x = static_cast<double>(d.COSX);
+        y = static_cast<double>(d.SINX) * CB;
+        z = static_cast<double>(d.SINX) * SB;
+    }
+};
+
 // Grid point nearest to the energy E (eV): truncation of E/E0KEV + 0.5 (the grid step in eV
 // equals E0KEV).
 inline int grid_index(float E, float E0KEV) {
@@ -156,5 +193,12 @@ HistoryEnd run_stream_history(RunState& s);
 // Runs history number `history` with the counter generator keyed by `seed` and that number;
 // the sums of reals go into `sums` as well. It never repeats.
 HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums);
+
+// The same histories, which also fill `p` (all but its history number) when they end: the tallies
+// and the random numbers are exactly those of the calls above.
+HistoryEnd run_history(RunState& s, LeavingParticle& p);
+HistoryEnd run_stream_history(RunState& s, LeavingParticle& p);
+HistoryEnd run_counter_history(RunState& s, std::uint32_t seed, std::uint32_t history, ExactSums& sums,
+                               LeavingParticle& p);
 
 } // namespace kven3n

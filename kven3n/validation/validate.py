@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Runs kven3n on every case of this folder and compares its reflection coefficients with the
+published values of references.py.
+
+Usage:
+  validate.py KVEN3N SCOEF OUTPUT-FOLDER [--threads N] [--only NAME...] [--scale F]
+  validate.py --write-cases            (rewrites cases/*/kven.in from the table below)
+
+Each case is a thick single-element target (100000 A, far beyond every range here) hit at
+normal incidence; the run uses the counter generator on all cores and writes JSON, from which
+R_N = backscattered/histories, R_E = backscattered * mean energy / (histories * E0) and the
+mean depth of the implanted ions are taken with their standard errors. The output folder gets
+results.csv, results.md (the table of the README) and reflection.png, energy-reflection.png.
+"""
+import csv
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import references  # noqa: E402
+
+IONS = {"H": (1, 1.007825), "He": (2, 4.002603)}
+TARGETS = {"C": (6, 12.011), "Ni": (28, 58.6934), "Au": (79, 196.96655)}  # scoef.dat masses
+ENERGIES = [0.5, 1.0, 2.0, 5.0, 10.0]  # keV
+THICKNESS = 100000.0  # A
+TARGET_ERROR = 0.02   # relative standard error wanted for R_N
+MAX_HISTORIES = 3000000
+
+
+def case_name(ion, target, e0):
+    return f"{ion}-{target}-{e0:g}keV"
+
+
+def histories_for(rn):
+    """Histories for a relative standard error of TARGET_ERROR on R_N (binomial), with a margin
+    of 1.5 for a simulated R_N below the reference."""
+    n = 1.5 * (1.0 - rn) / (rn * TARGET_ERROR ** 2)
+    return int(min(MAX_HISTORIES, max(100000, math.ceil(n / 1000.0) * 1000)))
+
+
+def write_cases():
+    for ion, (z1, m1) in IONS.items():
+        for target, (z2, m2) in TARGETS.items():
+            for e0 in ENERGIES:
+                rn, _, _, _ = references.tjs(e0, z1, m1, z2, m2)
+                nh = histories_for(rn)
+                ef = 0.005 if e0 <= 5.0 else 0.01
+                folder = os.path.join(HERE, "cases", case_name(ion, target, e0))
+                os.makedirs(folder, exist_ok=True)
+                with open(os.path.join(folder, "kven.in"), "w", newline="\n") as f:
+                    f.write(f"{e0:g} {ef:g} {z1} 0 {nh} 0 0 0 0.05\n")
+                    f.write(f"0 {e0:g} 0 90\n")
+                    f.write(f"{THICKNESS:.0f} 0 1\n{z2} 0 1\n0 0 0\n0 0 0\n")
+                    f.write(f"{ion} on {target} at {e0:g} keV, normal incidence; see ../../references.py\n")
+
+
+def run_case(kven3n, scoef, name, work, threads, scale):
+    folder = os.path.join(work, name)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(HERE, "cases", name, "kven.in")) as f:
+        lines = f.read().splitlines()
+    if scale != 1.0:
+        first = lines[0].split()
+        first[4] = str(max(1000, int(int(first[4]) * scale)))
+        lines[0] = " ".join(first)
+    with open(os.path.join(folder, "kven.in"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    shutil.copy(scoef, os.path.join(folder, "scoef.dat"))
+    start = time.time()
+    subprocess.run([kven3n, "--generator", "counter", "--threads", str(threads), "--json", "r.json"],
+                   cwd=folder, check=True, stdout=subprocess.DEVNULL)
+    seconds = time.time() - start
+    with open(os.path.join(folder, "r.json")) as f:
+        return json.load(f), seconds
+
+
+def analyse(name, j, seconds):
+    ion, target, _ = name.split("-")
+    z1, m1 = IONS[ion]
+    z2, m2 = TARGETS[target]
+    inp = j["input"]
+    e0_ev = inp["E0KEV"] * 1000.0
+    s = j["summary"]
+    nh = s["histories"]
+    b = s["backscattered"]
+    rn, rn_err = b["fraction"], b["fraction_error"]
+    mean_e = b["mean_energy_eV"] or 0.0
+    mean_e_err = b["mean_energy_error_eV"] or 0.0
+    re = rn * mean_e / e0_ev
+    re_err = math.hypot(rn_err * mean_e, rn * mean_e_err) / e0_ev
+    imp = s["implanted"]
+    ref_rn, ref_re, inside, eps = references.tjs(inp["E0KEV"], z1, m1, z2, m2)
+    return {
+        "case": name, "ion": ion, "target": target, "E0_keV": inp["E0KEV"], "eps": eps,
+        "histories": nh, "seconds": round(seconds, 1),
+        "RN": rn, "RN_err": rn_err, "RN_ref": ref_rn,
+        "RE": re, "RE_err": re_err, "RE_ref": ref_re,
+        "fit_group_holds_mu": inside,
+        "range_A": imp["mean_depth_A"], "range_err_A": imp["mean_depth_error_A"],
+    }
+
+
+def write_table(rows, out):
+    with open(os.path.join(out, "results.csv"), "w", newline="") as f:
+        w = csv.DictWriter(f, fieldnames=list(rows[0].keys()))
+        w.writeheader()
+        w.writerows(rows)
+    lines = ["| Ion | Target | E0 (keV) | ε | Histories | R_N kven3n | R_N fit [TJS] | ratio | "
+             "R_E kven3n | R_E fit [TJS] | ratio | mean depth of implanted (Å) |",
+             "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    for r in rows:
+        mark = "" if r["fit_group_holds_mu"] else "*"
+        lines.append(
+            f"| {r['ion']} | {r['target']} | {r['E0_keV']:g} | {r['eps']:.3g} | {r['histories']} | "
+            f"{r['RN']:.4f} ± {r['RN_err']:.4f} | {r['RN_ref']:.4f}{mark} | {r['RN'] / r['RN_ref']:.2f} | "
+            f"{r['RE']:.4f} ± {r['RE_err']:.4f} | {r['RE_ref']:.4f}{mark} | {r['RE'] / r['RE_ref']:.2f} | "
+            f"{r['range_A']:.0f} ± {r['range_err_A']:.1f} |")
+    with open(os.path.join(out, "results.md"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def plot(rows, out):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    colours = {"C": "tab:green", "Ni": "tab:blue", "Au": "tab:red"}
+    for key, title, filename in (("RN", "Particle reflection coefficient R_N", "reflection.png"),
+                                 ("RE", "Energy reflection coefficient R_E", "energy-reflection.png")):
+        fig, axes = plt.subplots(1, 2, figsize=(11, 4.5), sharey=False)
+        for ax, ion in zip(axes, ("H", "He")):
+            for target, colour in colours.items():
+                sel = [r for r in rows if r["ion"] == ion and r["target"] == target]
+                if not sel:
+                    continue
+                e = [r["E0_keV"] for r in sel]
+                ax.errorbar(e, [r[key] for r in sel], yerr=[r[key + "_err"] for r in sel], fmt="o",
+                            color=colour, label=f"kven3n, {ion} on {target}")
+                z1, m1 = IONS[ion]
+                z2, m2 = TARGETS[target]
+                grid = [0.4 * 1.05 ** k for k in range(70) if 0.4 * 1.05 ** k <= 12]
+                fit = [references.tjs(x, z1, m1, z2, m2)[0 if key == "RN" else 1] for x in grid]
+                ax.plot(grid, fit, "-", color=colour, alpha=0.7, label=f"fit [TJS], {ion} on {target}")
+            if key == "RE" and ion == "He":
+                # [SSL]: measured R_E of He on Cu, Ag, Au at the two ends of its eps range, at the
+                # energies where He on Au has those reduced energies.
+                z1, m1 = IONS["He"]
+                z2, m2 = TARGETS["Au"]
+                per_kev = references.reduced_energy(1.0, z1, m1, z2, m2)
+                pts = references.SSL_HE_ENERGY_REFLECTION
+                ax.plot([p[0] / per_kev for p in pts], [p[1] for p in pts], "k^", markersize=8,
+                        label="measured [SSL], He on Au (end points)")
+            ax.set_xscale("log")
+            ax.set_yscale("log")
+            ax.set_xlabel("E0 (keV)")
+            ax.set_title(f"{ion}, normal incidence")
+            ax.grid(True, which="both", alpha=0.3)
+            ax.legend(fontsize=7)
+        axes[0].set_ylabel(title)
+        fig.tight_layout()
+        fig.savefig(os.path.join(out, filename), dpi=100)
+        plt.close(fig)
+
+
+def main(argv):
+    if argv[1:] == ["--write-cases"]:
+        write_cases()
+        return 0
+    if len(argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    kven3n, scoef, out = (os.path.abspath(a) for a in argv[1:4])
+    threads = os.cpu_count() or 1
+    only = []
+    scale = 1.0
+    rest = argv[4:]
+    while rest:
+        if rest[0] == "--threads":
+            threads = int(rest[1])
+            rest = rest[2:]
+        elif rest[0] == "--scale":
+            scale = float(rest[1])
+            rest = rest[2:]
+        elif rest[0] == "--only":
+            only = rest[1:]
+            rest = []
+        else:
+            print(f"validate.py: unknown argument {rest[0]}", file=sys.stderr)
+            return 2
+    os.makedirs(out, exist_ok=True)
+    work = os.path.join(out, "runs")
+    names = sorted(os.listdir(os.path.join(HERE, "cases")))
+    order = {n: k for k, n in enumerate(IONS)}
+    names.sort(key=lambda n: (order[n.split("-")[0]], list(TARGETS).index(n.split("-")[1]),
+                              float(n.split("-")[2][:-3])))
+    if only:
+        names = [n for n in names if n in only]
+    rows = []
+    total = time.time()
+    for name in names:
+        j, seconds = run_case(kven3n, scoef, name, work, threads, scale)
+        r = analyse(name, j, seconds)
+        rows.append(r)
+        print(f"{name:>16}: {r['histories']:>7} histories in {seconds:6.1f} s, R_N {r['RN']:.4f} "
+              f"({r['RN_err'] / max(r['RN'], 1e-12) * 100:.1f} %) fit {r['RN_ref']:.4f}, "
+              f"R_E {r['RE']:.4f} fit {r['RE_ref']:.4f}", flush=True)
+    write_table(rows, out)
+    plot(rows, out)
+    print(f"{len(rows)} cases in {time.time() - total:.0f} s; table and plots in {out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
