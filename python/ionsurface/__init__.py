@@ -244,7 +244,7 @@ def simulate(
     threads: int = 1,
     generator: str = "counter",
     seed: typing.Optional[int] = None,
-    particles: bool = False,
+    particles=False,
     scoef=None,
 ):
     """Runs the simulator kven3n in this process and returns its results.
@@ -256,7 +256,8 @@ def simulate(
     generator   "counter" (Philox, the same numbers for any threads) or "classic" (the
                 simulator's own generator; one thread gives exactly the single-stream program)
     seed        the generator seed IR in place of the one in the input (0: 123719)
-    particles   reserved for the particles that leave the target; not yet available
+    particles   True: also the particles that leave the target (backscattered and
+                transmitted); "all": also those that stop inside it
     scoef       the coefficient table; by default "scoef.dat" in the folder of the input file
                 (the current folder for input text), else the copy installed with the suite
 
@@ -266,6 +267,14 @@ def simulate(
     errors) and "histograms" (depth classes in Angstrom, energy-angle tables of E0/100 classes
     by angle classes in degrees, the backscattered spectrum in keV). The interpreter lock is
     released while the run goes on; Ctrl+C stops it and raises KeyboardInterrupt.
+
+    With particles, returns (results, particles): a NumPy structured array, one record per
+    particle in history order with the fields of read_particles (float64 energy in eV, depth
+    in Angstrom, dir_x, dir_y, dir_z) and the further columns of "kven3n --particles":
+    history (int64, from 1), fate ("back", "trans" or "stop") and collisions (int32). depth is
+    where a stopped particle came to rest, and for a particle that left the deepest point it
+    reached; x is the depth axis pointing into the target, so backscattered particles have
+    dir_x < 0. The records are those "kven3n --particles" writes, unrounded.
 
     Raises OSError when a file cannot be opened, ValueError for bad input (naming the file,
     record, line and value) and bad arguments.
@@ -282,6 +291,9 @@ def simulate(
         scoef = local if os.path.isfile(local) else _installed_scoef()
         if scoef is None:
             raise FileNotFoundError(f"scoef.dat: neither in {folder} nor installed with the suite; pass scoef=PATH")
+    if particles not in (False, True, "all"):
+        raise ValueError(f"particles = {particles!r}: choose False, True or 'all'")
     return _core.simulate(
-        text, path, name, _path(scoef), histories, seed, int(threads), str(generator), bool(particles)
+        text, path, name, _path(scoef), histories, seed, int(threads), str(generator), bool(particles),
+        particles == "all",
     )

@@ -8,6 +8,7 @@
 #include "json_results.h"
 #include "kven3n.h"
 #include "options.h"
+#include "particle_output.h"
 #include "progress.h"
 #include "streams.h"
 
@@ -67,22 +68,41 @@ struct Request {
     std::optional<std::int32_t> seed;
     int threads = 1;
     kven3n::Generator generator = kven3n::Generator::Counter;
+    bool particles = false;         // keep the particles of the histories
+    bool stopped_particles = false; // those that stop inside the target too
 };
 
-// The streams of one process, as the program runs them: the tallies summed in stream order.
-void run_streams(kven3n::RunState& s, const kven3n::StreamPlan& plan, kven3n::Progress& progress) {
+struct Outcome {
+    json results;
+    kven3n::ParticleCollector particles;
+};
+
+// The streams of one process, as the program runs them: the tallies summed in stream order, the
+// particles handed to the sink in history order.
+void run_streams(kven3n::RunState& s, const kven3n::StreamPlan& plan, kven3n::Progress& progress,
+                 const kven3n::ParticleRequest& particles) {
     progress.begin();
-    std::vector<kven3n::StreamTallies> local = kven3n::run_local_streams(s, plan, progress);
+    std::vector<std::vector<kven3n::LeavingParticle>> lists;
+    kven3n::ParticleCapture capture;
+    capture.include_stopped = particles.include_stopped;
+    std::vector<kven3n::StreamTallies> local = kven3n::run_local_streams(
+        s, plan, progress, nullptr, capture, particles.sink != nullptr ? &lists : nullptr);
     auto total = std::make_unique<kven3n::StreamTallies>();
     for (const kven3n::StreamTallies& t : local)
         kven3n::add_tallies(*total, t);
     kven3n::put_tallies(s, *total, plan.generator);
+    if (particles.sink != nullptr) {
+        std::vector<std::int32_t> histories;
+        for (const kven3n::StreamTallies& t : local)
+            histories.push_back(t.histories);
+        kven3n::deliver_particles(lists, histories, plan.generator, *particles.sink);
+    }
     if (total->repeated != 0)
         progress.repeat();
     progress.end();
 }
 
-json run(const Request& r, const std::atomic<bool>& stop) {
+void run(const Request& r, const std::atomic<bool>& stop, Outcome& outcome) {
     StopOnWrite sink(stop);
     std::ostream screen(&sink);
     screen.exceptions(std::ios::badbit); // a Cancelled from the sink goes through
@@ -111,11 +131,16 @@ json run(const Request& r, const std::atomic<bool>& stop) {
     plan.generator = r.generator;
     plan.threads = r.threads;
     const std::int32_t planned = s.main.NH;
+    kven3n::ParticleRequest particles;
+    if (r.particles) {
+        particles.sink = &outcome.particles;
+        particles.include_stopped = r.stopped_particles;
+    }
     if (plan.streams() == 1 && plan.generator == kven3n::Generator::Classic) {
-        kven3n::run_histories(s, &screen, nullptr);
+        kven3n::run_histories(s, &screen, nullptr, nullptr, particles);
     } else {
         kven3n::Progress progress(&screen, nullptr, &screen, std::max(planned, 0));
-        run_streams(s, plan, progress);
+        run_streams(s, plan, progress, particles);
     }
     kven3n::write_output(s, screen, file);
     kven3n::JsonRun run;
@@ -124,7 +149,45 @@ json run(const Request& r, const std::atomic<bool>& stop) {
     run.threads = plan.threads;
     run.ranks = 1;
     run.histories_requested = planned;
-    return kven3n::results_json(s, run);
+    outcome.results = kven3n::results_json(s, run);
+}
+
+// The particles as a structured array: the fields of read_particles and the further columns
+// of the particle file.
+py::array particle_array(const std::vector<kven3n::LeavingParticle>& particles) {
+    py::module_ np = py::module_::import("numpy");
+    py::list fields;
+    for (const char* name : {"energy", "depth", "dir_x", "dir_y", "dir_z"})
+        fields.append(py::make_tuple(name, "<f8"));
+    fields.append(py::make_tuple("history", "<i8"));
+    fields.append(py::make_tuple("fate", "<U5"));
+    fields.append(py::make_tuple("collisions", "<i4"));
+    py::array a = np.attr("zeros")(particles.size(), np.attr("dtype")(fields));
+    struct Record {
+        double energy, depth, dir_x, dir_y, dir_z;
+        std::int64_t history;
+        char32_t fate[5];
+        std::int32_t collisions;
+    };
+    static_assert(sizeof(Record) == 5 * 8 + 8 + 20 + 4);
+    if (a.itemsize() != static_cast<py::ssize_t>(sizeof(Record)))
+        throw std::logic_error("unexpected layout of the particle records");
+    auto* out = static_cast<Record*>(a.mutable_data());
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const kven3n::LeavingParticle& p = particles[i];
+        Record& r = out[i];
+        r.energy = p.energy;
+        r.depth = p.depth;
+        r.dir_x = p.dir_x;
+        r.dir_y = p.dir_y;
+        r.dir_z = p.dir_z;
+        r.history = p.history;
+        const std::string_view word = kven3n::fate_word(p.fate);
+        for (std::size_t k = 0; k < 5; ++k)
+            r.fate[k] = k < word.size() ? static_cast<char32_t>(word[k]) : U'\0';
+        r.collisions = p.collisions;
+    }
+    return a;
 }
 
 py::object to_python(const json& j) {
@@ -160,10 +223,11 @@ py::object to_python(const json& j) {
 
 py::object simulate(const std::string& input_text, const std::string& input_path,
                     const std::string& input_name, const std::string& scoef_path, py::object histories,
-                    py::object seed, int threads, const std::string& generator, bool particles) {
-    if (particles)
-        throw py::value_error("particles=True: this build of the simulator has no particle output");
+                    py::object seed, int threads, const std::string& generator, bool particles,
+                    bool stopped_particles) {
     Request r;
+    r.particles = particles;
+    r.stopped_particles = stopped_particles;
     r.input_text = input_text;
     r.input_path = input_path;
     r.input_name = input_name;
@@ -189,11 +253,11 @@ py::object simulate(const std::string& input_text, const std::string& input_path
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
-    json result;
+    auto outcome = std::make_unique<Outcome>();
     std::exception_ptr error;
     std::thread worker([&] {
         try {
-            result = run(r, stop);
+            run(r, stop, *outcome);
         } catch (...) {
             error = std::current_exception();
         }
@@ -232,7 +296,10 @@ py::object simulate(const std::string& input_text, const std::string& input_path
             throw py::value_error(e.what());
         }
     }
-    return to_python(result);
+    py::object results = to_python(outcome->results);
+    if (!particles)
+        return results;
+    return py::make_tuple(results, particle_array(outcome->particles.particles));
 }
 
 } // namespace
@@ -240,7 +307,7 @@ py::object simulate(const std::string& input_text, const std::string& input_path
 void add_simulate(py::module_& m) {
     m.def("simulate", &simulate, py::arg("input_text"), py::arg("input_path"), py::arg("input_name"),
           py::arg("scoef_path"), py::arg("histories"), py::arg("seed"), py::arg("threads"),
-          py::arg("generator"), py::arg("particles"));
+          py::arg("generator"), py::arg("particles"), py::arg("stopped_particles"));
 }
 
 } // namespace ionsurface

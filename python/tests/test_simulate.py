@@ -5,6 +5,7 @@ import signal
 import threading
 import time
 
+import numpy as np
 import pytest
 
 import ionsurface
@@ -82,3 +83,44 @@ def test_errors(source_dir, tmp_path):
     bad_scoef.write_text("1 2 3\n")
     with pytest.raises(ValueError, match="bad_scoef.dat"):
         ionsurface.simulate(good, scoef=bad_scoef)
+
+
+def read_particle_rows(path):
+    """The rows of a particle file of kven3n --particles, by its columns."""
+    rows = path.read_text().splitlines()[12:]
+    return [
+        (r[1:10].strip(), float(r[10:22]), float(r[26:37]), int(r[37:49]), int(r[49:60]),
+         float(r[60:70]), float(r[70:80]), float(r[80:90]))
+        for r in rows
+    ]
+
+
+@pytest.mark.parametrize("threads", [1, 2])
+def test_particles_are_those_of_the_particle_file(source_dir, tmp_path, threads):
+    kven_in = source_dir / "kven3n" / "examples" / "layers" / "kven.in"
+    program = run_kven3n(tmp_path, kven_in, "--generator", "counter", "--particles", "p.txt")
+    results, particles = ionsurface.simulate(kven_in, particles=True, threads=threads)
+    assert without_layout(results) == without_layout(program)
+    rows = read_particle_rows(tmp_path / "p.txt")
+    s = results["summary"]
+    assert len(particles) == len(rows) == s["backscattered"]["count"] + s["transmitted"]["count"]
+    assert [r[0] for r in rows] == particles["fate"].tolist()
+    assert [r[3] for r in rows] == particles["history"].tolist()
+    assert [r[4] for r in rows] == particles["collisions"].tolist()
+    for k, name in [(1, "energy"), (2, "depth"), (5, "dir_x"), (6, "dir_y"), (7, "dir_z")]:
+        np.testing.assert_allclose(particles[name], [r[k] for r in rows], rtol=0, atol=5.1e-5 if k == 2 else 5.1e-7)
+    assert np.all(particles["dir_x"][particles["fate"] == "back"] < 0)
+    # read_particles reads the file the program wrote with the same fields
+    f = ionsurface.read_particles(tmp_path / "p.txt")
+    np.testing.assert_allclose(f.particles["energy"], particles["energy"], atol=5.1e-7)
+
+
+def test_all_particles_with_the_classic_generator(source_dir):
+    results, particles = ionsurface.simulate(
+        source_dir / "kven3n" / "tests" / "data" / "golden" / "kven.in", generator="classic", particles="all"
+    )
+    assert len(particles) == results["summary"]["histories"]
+    assert (particles["fate"] == "stop").sum() == results["summary"]["implanted"]["count"]
+    assert particles["history"].tolist() == list(range(1, len(particles) + 1))
+    with pytest.raises(ValueError, match="choose False, True or 'all'"):
+        ionsurface.simulate(source_dir / "kven3n" / "examples" / "layers" / "kven.in", particles="some")
