@@ -14,6 +14,7 @@ HERE = pathlib.Path(__file__).resolve().parent
     [
         ("chn_series_energy.py", [""]),
         ("helium_scan.py", ["1000"]),
+        ("angular_distribution.py", ["5000"]),
     ],
 )
 def test_example(tmp_path, script, args):
