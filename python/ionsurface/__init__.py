@@ -51,7 +51,10 @@ _MONTHS = {m: i + 1 for i, m in enumerate("Jan Feb Mar Apr May Jun Jul Aug Sep O
 
 
 def _path(path) -> str:
-    return os.fsdecode(os.fspath(path))
+    p = os.fsdecode(os.fspath(path))
+    if "\0" in p:
+        raise ValueError(f"{p!r}: embedded null byte in a path")
+    return p
 
 
 @dataclasses.dataclass

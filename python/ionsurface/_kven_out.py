@@ -236,7 +236,7 @@ def read_kven_out(path):
     and the field for content that is not such a file.
     """
     p = os.fsdecode(os.fspath(path))
-    f = _Lines(p)
+    f = _Lines(p)  # open() refuses a path with a null byte
     premature = any(line.startswith(_PREMATURE) for line in f.lines)
     inp = {}
     _run_header(f, inp)

@@ -61,6 +61,8 @@ def test_chn_errors(tmp_path, source_dir):
     odd = tmp_path / "odd.chn"
     odd.write_bytes(chn_bytes([1], date=b"99Xyz99?", time=b"ab12"))
     assert ionsurface.read_chn(odd).start is None  # the counts still read
+    with pytest.raises(ValueError, match="null byte"):
+        ionsurface.read_chn(str(odd) + "\0.txt")  # never the file before the null byte
 
 
 def test_dialog_defaults_and_peak_shift():
