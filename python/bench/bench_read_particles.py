@@ -34,5 +34,5 @@ for layout, name in (("B", "vankimp-bench-b-rows.txt"), ("S", "vankimp-bench-s-r
         used = time.process_time() - start
         best = used if best is None else min(best, used)
         assert f.layout == layout and len(f.particles) == 1_000_000
-    print(f"{layout} rows: {size / 1e6:6.1f} MB in {best * 1000:6.0f} ms = {size / best / 1e6:6.0f} MB/s "
+    print(f"{layout} rows: {size / 1e6:6.1f} MB (10^6 bytes; vankimp_bench counts 2^20) in {best * 1000:6.0f} ms = {size / best / 1e6:6.0f} MB/s "
           f"({len(f.particles) / best / 1e6:.1f} million particles/s)")
