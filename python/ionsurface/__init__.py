@@ -247,6 +247,7 @@ def simulate(
     threads: int = 1,
     generator: str = "counter",
     seed: typing.Optional[int] = None,
+    incidence: float = 0.0,
     particles=False,
     scoef=None,
 ):
@@ -259,6 +260,8 @@ def simulate(
     generator   "counter" (Philox, the same numbers for any threads) or "classic" (the
                 simulator's own generator; one thread gives exactly the single-stream program)
     seed        the generator seed IR in place of the one in the input (0: 123719)
+    incidence   angle of incidence to the inward surface normal, degrees (0 <= incidence < 90),
+                as "kven3n --incidence"
     particles   True: also the particles that leave the target (backscattered and
                 transmitted); "all": also those that stop inside it
     scoef       the coefficient table; by default "scoef.dat" in the folder of the input file
@@ -297,6 +300,7 @@ def simulate(
     if particles not in (False, True, "all"):
         raise ValueError(f"particles = {particles!r}: choose False, True or 'all'")
     return _core.simulate(
-        text, path, name, _path(scoef), histories, seed, int(threads), str(generator), bool(particles),
+        text, path, name, _path(scoef), histories, seed, int(threads), str(generator),
+        float(incidence), bool(particles),
         particles == "all",
     )

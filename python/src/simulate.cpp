@@ -68,6 +68,7 @@ struct Request {
     std::optional<std::int32_t> seed;
     int threads = 1;
     kven3n::Generator generator = kven3n::Generator::Counter;
+    float incidence = 0.0f;         // angle of incidence, degrees
     bool particles = false;         // keep the particles of the histories
     bool stopped_particles = false; // those that stop inside the target too
 };
@@ -124,7 +125,7 @@ void run(const Request& r, const std::atomic<bool>& stop, Outcome& outcome) {
         s.main.NH = *r.histories;
     if (r.seed)
         s.main.IR = *r.seed;
-    kven3n::derive_and_validate(s);
+    kven3n::derive_and_validate(s, r.incidence);
     kven3n::setup(s, screen);
 
     kven3n::StreamPlan plan;
@@ -223,9 +224,13 @@ py::object to_python(const json& j) {
 
 py::object simulate(const std::string& input_text, const std::string& input_path,
                     const std::string& input_name, const std::string& scoef_path, py::object histories,
-                    py::object seed, int threads, const std::string& generator, bool particles,
-                    bool stopped_particles) {
+                    py::object seed, int threads, const std::string& generator, double incidence,
+                    bool particles, bool stopped_particles) {
     Request r;
+    if (!(incidence >= 0 && incidence < 90))
+        throw py::value_error("incidence = " + std::to_string(incidence) +
+                              " degrees: the angle of incidence must lie in 0 <= incidence < 90");
+    r.incidence = static_cast<float>(incidence);
     r.particles = particles;
     r.stopped_particles = stopped_particles;
     r.input_text = input_text;
@@ -307,7 +312,7 @@ py::object simulate(const std::string& input_text, const std::string& input_path
 void add_simulate(py::module_& m) {
     m.def("simulate", &simulate, py::arg("input_text"), py::arg("input_path"), py::arg("input_name"),
           py::arg("scoef_path"), py::arg("histories"), py::arg("seed"), py::arg("threads"),
-          py::arg("generator"), py::arg("particles"), py::arg("stopped_particles"));
+          py::arg("generator"), py::arg("incidence"), py::arg("particles"), py::arg("stopped_particles"));
 }
 
 } // namespace ionsurface

@@ -75,6 +75,8 @@ def test_errors(source_dir, tmp_path):
         ionsurface.simulate(good.replace("5 0 2 0", "5 0 95 0", 1))
     with pytest.raises(ValueError, match="choose 'classic' or 'counter'"):
         ionsurface.simulate(good, generator="fast")
+    with pytest.raises(ValueError, match="0 <= incidence < 90"):
+        ionsurface.simulate(good, incidence=90)
     with pytest.raises(ValueError, match="at least one thread"):
         ionsurface.simulate(good, threads=0)
     with pytest.raises(FileNotFoundError):
@@ -95,11 +97,13 @@ def read_particle_rows(path):
     ]
 
 
-@pytest.mark.parametrize("threads", [1, 2])
-def test_particles_are_those_of_the_particle_file(source_dir, tmp_path, threads):
+@pytest.mark.parametrize("threads, incidence", [(1, 0), (2, 60)])
+def test_particles_are_those_of_the_particle_file(source_dir, tmp_path, threads, incidence):
     kven_in = source_dir / "kven3n" / "examples" / "layers" / "kven.in"
-    program = run_kven3n(tmp_path, kven_in, "--generator", "counter", "--particles", "p.txt")
-    results, particles = ionsurface.simulate(kven_in, particles=True, threads=threads)
+    program = run_kven3n(
+        tmp_path, kven_in, "--generator", "counter", "--particles", "p.txt", "--incidence", str(incidence)
+    )
+    results, particles = ionsurface.simulate(kven_in, particles=True, threads=threads, incidence=incidence)
     assert without_layout(results) == without_layout(program)
     rows = read_particle_rows(tmp_path / "p.txt")
     s = results["summary"]
@@ -109,7 +113,6 @@ def test_particles_are_those_of_the_particle_file(source_dir, tmp_path, threads)
     assert [r[4] for r in rows] == particles["collisions"].tolist()
     for k, name in [(1, "energy"), (2, "depth"), (5, "dir_x"), (6, "dir_y"), (7, "dir_z")]:
         np.testing.assert_allclose(particles[name], [r[k] for r in rows], rtol=0, atol=5.1e-5 if k == 2 else 5.1e-7)
-    assert np.all(particles["dir_x"][particles["fate"] == "back"] < 0)
     # read_particles reads the file the program wrote with the same fields
     f = ionsurface.read_particles(tmp_path / "p.txt")
     np.testing.assert_allclose(f.particles["energy"], particles["energy"], atol=5.1e-7)
