@@ -511,8 +511,8 @@ ParticleRun particle_run(const RunState& s, const ProgramSettings& settings, con
     for (int L = 1; L <= m.L; ++L) {
         std::string layer = fixed(m.DX(L), 1) + " A of " + fixed(m.RHO(L), 3) + " g/cm3 (";
         for (int j = 1; j <= m.N(L); ++j) {
-            layer +=
-                (j > 1 ? ", " : "") + std::string("Z ") + number_text(m.ZT(L, j)) + " " + fixed(m.T(L, j), 3);
+            layer += (j > 1 ? ", " : "") + std::string("Z ") + number_text(m.ZT(L, j)) + ": " +
+                     fixed(m.T(L, j), 3);
         }
         r.layers.push_back(layer + ")");
     }

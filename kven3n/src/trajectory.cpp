@@ -174,9 +174,8 @@ struct Trace {
     DirectionTracker dir;
     float deepest = 0.0f;
 
-    void start(const Direction& d) {
+    void start(const Direction&) {
         dir.start();
-        (void)d;
         deepest = 0.0f;
     }
     void turn(const Direction& before, float PSI, float PHI) { dir.turn(before, PSI, PHI); }

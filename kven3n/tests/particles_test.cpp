@@ -387,6 +387,9 @@ TEST_F(Particles, IncidenceIsShownUnderAlfaAndChangesTheRun) {
     const json g = json::parse(read_file(dir / "g.json"));
     EXPECT_GT(g["summary"]["backscattered"]["fraction"].get<double>(),
               a["summary"]["backscattered"]["fraction"].get<double>() + 0.1);
+    // The JSON input records the angle only when it is not 0.
+    EXPECT_EQ(g["input"]["ALFA"].get<double>(), 80.0);
+    EXPECT_FALSE(a["input"].contains("ALFA"));
 }
 
 TEST_F(Particles, FewRowsGiveANoteAndBadOptionsAreRefused) {

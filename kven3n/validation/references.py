@@ -45,11 +45,12 @@ def reduced_energy(e0_kev, z1, m1, z2, m2):
 
 
 def group(mu):
-    """The mass-ratio group of the fit: the one that holds mu, else the nearest (the fit has no
-    set for the gaps between groups; the nearest one is marked in the table)."""
+    """The mass-ratio group of the fit: the one that holds mu (within 2 %, so that 12.011/4.0026
+    counts as 3), else the nearest (the fit has no set for the gaps between groups; the table
+    marks such a case)."""
     best, distance = 0, math.inf
     for k, (lo, hi) in enumerate(GROUPS):
-        d = 0.0 if lo <= mu <= hi else min(abs(mu - lo), abs(mu - hi)) / mu
+        d = 0.0 if 0.98 * lo <= mu <= 1.02 * hi else min(abs(mu - lo), abs(mu - hi)) / mu
         if d < distance:
             best, distance = k, d
     return best, distance == 0.0

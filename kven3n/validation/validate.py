@@ -5,6 +5,7 @@ published values of references.py.
 Usage:
   validate.py KVEN3N SCOEF OUTPUT-FOLDER [--threads N] [--only NAME...] [--scale F]
   validate.py --write-cases            (rewrites cases/*/kven.in from the table below)
+  validate.py --replot OUTPUT-FOLDER   (the table and plots again from its results.csv)
 
 Each case is a thick single-element target (100000 A, far beyond every range here) hit at
 normal incidence; the run uses the counter generator on all cores and writes JSON, from which
@@ -39,9 +40,10 @@ def case_name(ion, target, e0):
 
 def histories_for(rn):
     """Histories for a relative standard error of TARGET_ERROR on R_N (binomial), with a margin
-    of 1.5 for a simulated R_N below the reference."""
-    n = 1.5 * (1.0 - rn) / (rn * TARGET_ERROR ** 2)
-    return int(min(MAX_HISTORIES, max(100000, math.ceil(n / 1000.0) * 1000)))
+    of 4 for a simulated R_N below the reference (hydrogen on carbon gives about 0.4 of it) and
+    for R_E, whose error is somewhat larger."""
+    n = 4.0 * (1.0 - rn) / (rn * TARGET_ERROR ** 2)
+    return int(min(MAX_HISTORIES, max(150000, math.ceil(n / 1000.0) * 1000)))
 
 
 def write_cases():
@@ -171,6 +173,22 @@ def plot(rows, out):
 def main(argv):
     if argv[1:] == ["--write-cases"]:
         write_cases()
+        return 0
+    if len(argv) == 3 and argv[1] == "--replot":
+        with open(os.path.join(argv[2], "results.csv")) as f:
+            rows = []
+            for r in csv.DictReader(f):
+                for k, v in r.items():
+                    if k not in ("case", "ion", "target", "fit_group_holds_mu"):
+                        r[k] = float(v)
+                z1, m1 = IONS[r["ion"]]
+                z2, m2 = TARGETS[r["target"]]
+                r["RN_ref"], r["RE_ref"], r["fit_group_holds_mu"], r["eps"] = references.tjs(
+                    r["E0_keV"], z1, m1, z2, m2)
+                r["histories"] = int(r["histories"])
+                rows.append(r)
+        write_table(rows, argv[2])
+        plot(rows, argv[2])
         return 0
     if len(argv) < 4:
         print(__doc__, file=sys.stderr)
