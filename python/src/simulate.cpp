@@ -222,6 +222,18 @@ py::object to_python(const json& j) {
     }
 }
 
+// An optional argument that must be a 32-bit whole number, as NH and IR of the input.
+std::optional<std::int32_t> whole_number(const py::object& value, const char* name) {
+    if (value.is_none())
+        return std::nullopt;
+    try {
+        return value.cast<std::int32_t>();
+    } catch (const py::cast_error&) {
+        throw py::value_error(std::string(name) + " = " + py::repr(value).cast<std::string>() +
+                              ": a whole number from -2147483648 to 2147483647 is needed");
+    }
+}
+
 py::object simulate(const std::string& input_text, const std::string& input_path,
                     const std::string& input_name, const std::string& scoef_path, py::object histories,
                     py::object seed, int threads, const std::string& generator, double incidence,
@@ -237,10 +249,8 @@ py::object simulate(const std::string& input_text, const std::string& input_path
     r.input_path = input_path;
     r.input_name = input_name;
     r.scoef_path = scoef_path;
-    if (!histories.is_none())
-        r.histories = histories.cast<std::int32_t>();
-    if (!seed.is_none())
-        r.seed = seed.cast<std::int32_t>();
+    r.histories = whole_number(histories, "histories");
+    r.seed = whole_number(seed, "seed");
     if (threads < 1)
         throw py::value_error("threads = " + std::to_string(threads) + ": at least one thread is needed");
     r.threads = threads;

@@ -75,6 +75,8 @@ def test_errors(source_dir, tmp_path):
         ionsurface.simulate(good.replace("5 0 2 0", "5 0 95 0", 1))
     with pytest.raises(ValueError, match="choose 'classic' or 'counter'"):
         ionsurface.simulate(good, generator="fast")
+    with pytest.raises(ValueError, match="histories = 10000000000: a whole number"):
+        ionsurface.simulate(good, histories=10**10)
     with pytest.raises(ValueError, match="0 <= incidence < 90"):
         ionsurface.simulate(good, incidence=90)
     with pytest.raises(ValueError, match="at least one thread"):
