@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -703,8 +704,15 @@ void run_program(const std::filesystem::path& dir, std::ostream& screen, const P
     if (!root) {
         return;
     }
+    // A particle file that cannot be finished (a full disk) is reported after the results are
+    // written: the run's other outputs are not lost with it.
+    std::exception_ptr particle_error;
     if (particles.sink != nullptr) {
-        fan_out.end(s.main.NH);
+        try {
+            fan_out.end(s.main.NH);
+        } catch (...) {
+            particle_error = std::current_exception();
+        }
     }
 
     write_output(s, screen, file);
@@ -726,6 +734,9 @@ void run_program(const std::filesystem::path& dir, std::ostream& screen, const P
     DATI(screen, file);
     if (!file) {
         throw InputError("cannot write \"kven.out\" in the working folder");
+    }
+    if (particle_error) {
+        std::rethrow_exception(particle_error);
     }
 }
 

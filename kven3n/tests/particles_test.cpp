@@ -307,7 +307,10 @@ TEST_F(Particles, SameBytesForAnyNumberOfThreadsAndRanksWithTheCounterGenerator)
         }
     }
 #ifdef KVEN3N_MPIEXEC
-    std::string prefix = "OMPI_MCA_btl_vader_single_copy_mechanism=none OMPI_MCA_rmaps_base_oversubscribe=1 ";
+    // Open MPI keeps some of its allocations until the process ends: no leak report for them in
+    // the sanitizer build.
+    std::string prefix = "OMPI_MCA_btl_vader_single_copy_mechanism=none OMPI_MCA_rmaps_base_oversubscribe=1 "
+                         "ASAN_OPTIONS=detect_leaks=0 ";
     if (::geteuid() == 0) {
         prefix += "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 ";
     }
@@ -418,6 +421,18 @@ TEST_F(Particles, FewRowsGiveANoteAndBadOptionsAreRefused) {
         {"--incidence -5", "kven3n: --incidence \"-5\""},
         {"--incidence 1e1x", "kven3n: --incidence \"1e1x\""},
     };
+    // A particle file that cannot be written to its end (a full disk) is reported after the
+    // results: kven.out is complete.
+    if (fs::exists("/dev/full")) {
+        const Result full = run(dir, "--particles /dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_NE(full.err.find("kven3n: error: --particles \"/dev/full\": cannot write the file"),
+                  std::string::npos)
+            << full.err;
+        const std::string out = read_file(dir / "kven.out");
+        EXPECT_NE(out.find(" month/day/year: ", out.size() - 60), std::string::npos) << out;
+    }
+
     fs::remove(dir / "kven.out");
     for (const Case& c : cases) {
         const Result bad = run(dir, c.args);

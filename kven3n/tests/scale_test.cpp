@@ -166,7 +166,10 @@ TEST_F(Scale, CounterGeneratorGivesTheSameResultsOverMpiRanks) {
 
     // Two ranks on one machine: oversubscribed on a small one, allowed as root in a container,
     // and without the cross-memory copies that containers often forbid.
-    std::string prefix = "OMPI_MCA_btl_vader_single_copy_mechanism=none OMPI_MCA_rmaps_base_oversubscribe=1 ";
+    // Open MPI keeps some of its allocations until the process ends: no leak report for them in
+    // the sanitizer build.
+    std::string prefix = "OMPI_MCA_btl_vader_single_copy_mechanism=none OMPI_MCA_rmaps_base_oversubscribe=1 "
+                         "ASAN_OPTIONS=detect_leaks=0 ";
     if (::geteuid() == 0) {
         prefix += "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 ";
     }
