@@ -27,4 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 # mpirun, for simulator runs over several processes or machines.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "openmpi-bin")
+# The Python package ionsurface, when built, is part of this package: its module is made for the
+# Python 3 version of the build and uses NumPy.
+get_property(ionsurface_depends GLOBAL PROPERTY IONSURFACE_DEB_DEPENDS)
+if(ionsurface_depends)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ionsurface_depends}")
+endif()
 include(CPack)

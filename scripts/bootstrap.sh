@@ -22,6 +22,8 @@ PACKAGES=(
   python3-matplotlib
   # decimal-comma locale for the locale test runs
   locales
+  # the Python package ionsurface: pybind11 and NumPy; pytest for its tests, matplotlib for its examples
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
   # installing: manual pages, the Debian package, checks of menu entries, metainfo and file
   # types, a fresh Debian root for scripts/check-deb.sh
   help2man man-db dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin debootstrap

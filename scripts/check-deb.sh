@@ -69,4 +69,7 @@ for program in $(dpkg-deb --contents "$deb" | sed -n 's|.* \./usr/bin/\([^ ]*\)$
     report "$program --script $program.script $files" "$rc"
   fi
 done
+rc=0
+in_root sh -c "cd /check && python3 -c 'import ionsurface; print(ionsurface.__version__)'" || rc=$?
+report "python3 -c 'import ionsurface'" "$rc"
 exit $status
