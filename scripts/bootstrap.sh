@@ -18,12 +18,13 @@ PACKAGES=(
   python3
   # kven3n: counter-based random numbers, JSON results and their schema check, MPI runs
   librandom123-dev nlohmann-json3-dev python3-jsonschema libopenmpi-dev openmpi-bin
-  # plots of scripts/validate.sh (simulation against published reflection data)
+  # plots of scripts/validate.sh (simulation against published reflection data) and of the
+  # Python examples
   python3-matplotlib
   # decimal-comma locale for the locale test runs
   locales
-  # the Python package ionsurface: pybind11 and NumPy; pytest for its tests, matplotlib for its examples
-  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+  # the Python package ionsurface: pybind11 and NumPy; pytest for its tests
+  pybind11-dev python3-dev python3-numpy python3-pytest
   # installing: manual pages, the Debian package, checks of menu entries, metainfo and file
   # types, a fresh Debian root for scripts/check-deb.sh
   help2man man-db dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin debootstrap

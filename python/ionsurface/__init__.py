@@ -99,8 +99,9 @@ def read_chn(path) -> ChnSpectrum:
     """Reads a CHN spectrum (one 4128-byte record) as tofana loads it.
 
     Returns a ChnSpectrum (see there for the fields and units). Raises OSError when the file
-    cannot be opened or read, ValueError when it is shorter than 4128 bytes or its live time is
-    0 (tofana leaves such a spectrum out: its counts cannot be corrected).
+    cannot be opened or read, ValueError when it is shorter than 4128 bytes, does not begin with
+    the CHN file type -1, holds a negative count, or its live time is 0 (tofana leaves such a
+    spectrum out: its counts cannot be corrected).
     """
     p = _path(path)
     d = _core.read_chn(p)

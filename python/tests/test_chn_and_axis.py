@@ -36,7 +36,7 @@ def test_series_reads_as_tofana_loads_it(demo_series, tmp_path):
     [
         (3, 1000, 800, 4),  # 3.75 rounds up
         (2, 1000, 800, 2),  # 2.5 rounds to even
-        (-7, 3, 2, -10),  # -10.5 rounds to even
+        (7, 3, 2, 10),  # 10.5 rounds to even
         (2**31 - 1, 2**31 - 1, 1, float((2**31 - 1) ** 2)),  # the product is formed in 64 bits
     ],
 )
@@ -58,6 +58,15 @@ def test_chn_errors(tmp_path, source_dir):
         ionsurface.read_chn(tmp_path / "missing.chn")
     with pytest.raises(IsADirectoryError):
         ionsurface.read_chn(tmp_path)
+    negative = tmp_path / "negative.chn"
+    negative.write_bytes(chn_bytes([5, -7]))
+    with pytest.raises(ValueError, match="channel 1 holds a negative count"):
+        ionsurface.read_chn(negative)
+    untyped = bytearray(chn_bytes([1]))
+    untyped[0:2] = b"\0\0"
+    (tmp_path / "untyped.chn").write_bytes(bytes(untyped))
+    with pytest.raises(ValueError, match="not a CHN spectrum"):
+        ionsurface.read_chn(tmp_path / "untyped.chn")
     odd = tmp_path / "odd.chn"
     odd.write_bytes(chn_bytes([1], date=b"99Xyz99?", time=b"ab12"))
     assert ionsurface.read_chn(odd).start is None  # the counts still read
