@@ -63,16 +63,21 @@ void smoothAllSections(benchmark::State& state) {
 }
 BENCHMARK(smoothAllSections)->Unit(benchmark::kMillisecond);
 
+// The series loaded anew with the drifting peak picked in every section, ready for "Straight".
+void pickDriftingPeak(pelisa::XpsSession& session, pelisa::PeakMethod method) {
+    session.open(seriesFiles(), pelisa::InputFormat::Sdp);
+    session.setAll(true);
+    session.setMethod(method);
+    session.pickColumn(500);
+    session.pickColumn(530);
+}
+
 void alignAllSections(benchmark::State& state) {
     const auto method = static_cast<pelisa::PeakMethod>(state.range(0));
     pelisa::XpsSession session;
     for (auto _ : state) {
         state.PauseTiming();
-        session.open(seriesFiles(), pelisa::InputFormat::Sdp);
-        session.setAll(true);
-        session.setMethod(method);
-        session.pickColumn(500);
-        session.pickColumn(530);
+        pickDriftingPeak(session, method);
         state.ResumeTiming();
         session.straight();
         benchmark::DoNotOptimize(session.section().Width);
@@ -105,11 +110,7 @@ void inProgramAlignAllSections(benchmark::State& state) {
     window.show();
     for (auto _ : state) {
         state.PauseTiming();
-        session.open(seriesFiles(), pelisa::InputFormat::Sdp);
-        session.setAll(true);
-        session.setMethod(method);
-        session.pickColumn(500);
-        session.pickColumn(530);
+        pickDriftingPeak(session, method);
         window.grab();
         state.ResumeTiming();
         desktop::cleanVectorState();
