@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -389,7 +390,9 @@ void TForm1::updateCone() {
 
 void TForm1::showState() {
     const MainState& m = session_.main;
-    setWindowTitle(qs(m.caption));
+    // The caption of the import, then the file it came from.
+    setWindowTitle(qs(m.caption) +
+                   (dataName_.isEmpty() ? QString() : " \u2014 " + QFileInfo(dataName_).fileName()));
     Label6->setText(qs(m.averageEnergy));
     Xcor->setText(qs(m.Xcor));
     Ycor->setText(qs(m.Ycor));
@@ -431,7 +434,6 @@ void TForm1::importPaths(const QStringList& paths) {
     if (importing_ || (importNeedsQuestion(session_.main) && !askReplace_()))
         return;
     importing_ = true;
-    dataName_ = paths.front();
     readSettings();
     std::vector<std::string> files;
     for (const QString& p : paths)
@@ -450,6 +452,9 @@ void TForm1::importPaths(const QStringList& paths) {
     centralWidget()->setEnabled(true);
     menuBar()->setEnabled(true);
     importing_ = false;
+    // The title and the proposed names follow the table, which a failed import leaves as it was.
+    if (out.ok())
+        dataName_ = paths.front();
     showState();
     report(out, showError_);
 }

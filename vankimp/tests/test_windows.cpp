@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, ImportDrawsTheSpectrumAndEnablesTheButtons) {
     EXPECT_FALSE(button("Button4")->isEnabled());
     window->importPaths({FIXTURE});
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles \u2014 b_rows_crlf.txt");
     EXPECT_EQ(window->findChild<QLabel*>("Label6")->text(), "1115.625");
     EXPECT_TRUE(button("Button3")->isEnabled());
     EXPECT_TRUE(button("Button4")->isEnabled());
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, AFailedImportKeepsTheLastGoodOne) {
     window->importPaths({FIXTURE + ".missing"});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Cannot open")) << messages[0].toStdString();
-    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles \u2014 b_rows_crlf.txt");
     EXPECT_EQ(window->session().main.table.ParticleCount(), 26);
 }
 
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ATextWithoutParticleRowsIsRefusedAndTheLastImportStays) {
     window->importPaths({QString::fromStdString(path)});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].toStdString(), "no particle rows found in " + path);
-    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles \u2014 b_rows_crlf.txt");
     EXPECT_EQ(window->session().main.table.ParticleCount(), 26);
 }
 
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, ADroppedFileIsImported) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
-    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles");
+    EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles \u2014 b_rows_crlf.txt");
 }
 
 TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
