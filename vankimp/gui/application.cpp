@@ -35,8 +35,10 @@ const char* USAGE =
     "  --version       show the version\n"
     "  PARTICLE-FILE   imported at start, as File > Open... does\n"
     "\n"
-    "Files read: VANK particle files (text; B rows of 90 or S rows of 89 characters).\n"
-    "Files written, only where you save: CSV tables (.csv), BMP pictures (.bmp), SVG pictures (.svg).\n"
+    "Files read: particle lists of kven3n --particles or of VANK (text; B rows of 90 or S rows of 89\n"
+    "characters).\n"
+    "Files written, only where you save: CSV tables (.csv), BMP pictures (.bmp), SVG pictures (.svg),\n"
+    "and the charts and the direction map as shown, with axes, as PNG (.png) or PDF (.pdf).\n"
     "\n"
     "Example:\n"
     "  printf 'open run1.txt\\nprint average-energy\\nsave-as spectrum.csv\\n' | vankimp --script -\n";
