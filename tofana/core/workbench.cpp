@@ -55,6 +55,21 @@ void AdvanceProgress(Workbench& wb, int total) {
         wb.onProgress(gauge);
 }
 
+std::string seriesName(const Workbench& wb, bool tickedOnly) {
+    const Tspektrum* first = nullptr;
+    const Tspektrum* last = nullptr;
+    for (const Tspektrum& s : wb.main.spectra) {
+        if (tickedOnly && !s.checked)
+            continue;
+        if (!first)
+            first = &s;
+        last = &s;
+    }
+    if (!first)
+        return {};
+    return first == last ? first->seriesTitle : first->seriesTitle + " to " + last->seriesTitle;
+}
+
 void ResetWorkbench(Workbench& wb) {
     MainWindowState& m = wb.main;
     ControlState& c = wb.controls;

@@ -185,6 +185,9 @@ void AdvanceProgress(Workbench& wb, int total);
 inline bool onEnergyAxis(const Workbench& wb) {
     return wb.main.axisConverted && !wb.controls.timeEnergyEnabled;
 }
+// The spectra (or only the ticked ones) in a window title: "scan001" or "scan001 to scan012";
+// empty when there is none.
+std::string seriesName(const Workbench& wb, bool tickedOnly);
 // Resets the state before a loading.
 void ResetWorkbench(Workbench& wb);
 // Sets `checkedCount` and `activeSeriesIndex` from the `checked` fields.

@@ -114,6 +114,9 @@ Outcome TForm2::FormShow() {
     const int before = wb_.main.depthWindowCount;
     const Outcome out = openDepthWindow(wb_, state_);
     open_ = wb_.main.depthWindowCount > before;
+    // The caption, then the series the profiles are made of.
+    if (const std::string series = seriesName(wb_, true); open_ && !series.empty())
+        setWindowTitle(qs("Depth profile \u2014 " + series));
     showProfiles();
     return out;
 }

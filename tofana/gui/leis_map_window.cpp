@@ -316,6 +316,9 @@ void TForm5::report(const Outcome& outcome) {
 
 Outcome TForm5::FormShow() {
     const Outcome out = openMapWindow(wb_, state_);
+    // The caption, then the series the map is made of.
+    if (const std::string series = seriesName(wb_, false); !series.empty())
+        setWindowTitle(QString::fromStdString("LEIS map \u2014 " + series));
     Panel1->setVisible(!state_.energyMode);
     fitToMap();
     showMap();

@@ -86,7 +86,7 @@ TEST(DepthProfileWindow, ProfilesOnItsChartAndTheBackgroundOnTheMainChart) {
     s.window->DepthSpectrum1Click();
     TForm2* depth = s.window->depthWindow();
     ASSERT_NE(depth, nullptr);
-    EXPECT_EQ(depth->windowTitle(), "Depth profile");
+    EXPECT_EQ(depth->windowTitle(), "Depth profile \u2014 s000 to s003");
     EXPECT_FALSE(s.listPanel()->isEnabled());
     auto* chart = depth->findChild<QCustomPlot*>("Depthchart");
     ASSERT_EQ(chart->graphCount(), 1);
@@ -147,7 +147,7 @@ TEST(LeisMapWindow, ScrollsReadsOutAndSaves) {
     s.window->Histogram1Click();
     TForm5* map = s.window->mapWindow();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->windowTitle(), "LEIS map");
+    EXPECT_EQ(map->windowTitle(), "LEIS map \u2014 s000 to s003");
     EXPECT_EQ(s.wb().tables.map.mapImage.width, 4);
     EXPECT_EQ(s.wb().tables.map.mapImage.height, 1024);
     map->ScrollBar1Change(700);
