@@ -501,8 +501,16 @@ void TForm1::Button1Click() {
     showState();
 }
 
+// A window on the particle table: its caption, then the file the table came from.
+void TForm1::nameAfterData(QWidget* window) const {
+    if (!dataName_.isEmpty())
+        window->setWindowTitle(window->windowTitle() + " \u2014 " + QFileInfo(dataName_).fileName());
+}
+
 void TForm1::Button2Click() {
-    showBeside(new TFangle(session_, this));
+    auto* w = new TFangle(session_, this);
+    nameAfterData(w);
+    showBeside(w);
 }
 
 void TForm1::Button3Click() {
@@ -518,7 +526,8 @@ void TForm1::Button4Click() {
     if (!session_.main.imported)
         return;
     auto* w = new Tuhly(session_, this);
-    w->showMaximized();
+    nameAfterData(w);
+    showBeside(w);
 }
 
 void TForm1::Chart1MouseMove(const QPointF& pixel) {

@@ -94,6 +94,7 @@ class TForm1 : public QMainWindow {
     desktop::RecentFiles* recentFiles_ = nullptr;
     // The close question's Save: the save dialog; true when the data got saved.
     bool saveBeforeClosing();
+    void nameAfterData(QWidget* window) const;
     QCustomPlot* plot_ = nullptr;
     std::unique_ptr<QcpTitledChart> chart_;
 
