@@ -3,6 +3,7 @@
 // that rebin into the histograms of "kven.out", the same bytes for any number of threads and
 // ranks with the counter generator, and "kven.out" and the JSON results are not touched by it.
 #include "fixed_format.h"
+#include "program_runs.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using test::mask_dates;
 using test::read_file;
-
-struct Result {
-    int status;
-    std::string out, err;
-};
+using test::Result;
 
 std::string example_input(const std::string& name) {
     return read_file(fs::path(test::source_dir()) / "examples" / name / "kven.in");
@@ -121,37 +118,9 @@ std::vector<Row> rows_of(const std::vector<std::string>& lines) {
     return rows;
 }
 
-class Particles : public ::testing::Test {
+class Particles : public test::ProgramRuns {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("kven3n_particles_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path folder(const std::string& name, const std::string& kven_in) {
-        const fs::path dir = root_ / name;
-        fs::create_directories(dir);
-        std::ofstream(dir / "kven.in", std::ios::binary) << kven_in;
-        fs::copy_file(fs::path(test::source_dir()) / "data" / "scoef.dat", dir / "scoef.dat");
-        return dir;
-    }
-
-    static Result run(const fs::path& dir, const std::string& args, const std::string& prefix = "") {
-        const std::string cmd = "cd '" + dir.string() + "' && " + prefix + "'" + KVEN3N_EXE + "' " + args +
-                                " > stdout.txt 2> stderr.txt";
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read_file(dir / "stdout.txt");
-        r.err = read_file(dir / "stderr.txt");
-        return r;
-    }
-
-    fs::path root_;
+    Particles() : ProgramRuns("kven3n_particles_") {}
 };
 
 TEST_F(Particles, KvenOutAndJsonStayByteForByte) {

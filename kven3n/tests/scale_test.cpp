@@ -5,6 +5,7 @@
 // options end the program before any history.
 #include "fixed_format.h"
 #include "outtr3.h"
+#include "program_runs.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using test::mask_dates;
 using test::read_file;
-
-struct Result {
-    int status;
-    std::string out, err;
-};
+using test::Result;
 
 // An input of the examples with another number of histories (the fifth value of record 1).
 std::string with_histories(const std::string& kven_in, int NH) {
@@ -64,39 +61,9 @@ std::string golden_input() {
     return read_file(fs::path(test::source_dir()) / "tests" / "data" / "golden" / "kven.in");
 }
 
-class Scale : public ::testing::Test {
+class Scale : public test::ProgramRuns {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ =
-            fs::temp_directory_path() / ("kven3n_scale_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    // A working folder with the input and the shipped scoef.dat.
-    fs::path folder(const std::string& name, const std::string& kven_in) {
-        const fs::path dir = root_ / name;
-        fs::create_directories(dir);
-        std::ofstream(dir / "kven.in", std::ios::binary) << kven_in;
-        fs::copy_file(fs::path(test::source_dir()) / "data" / "scoef.dat", dir / "scoef.dat");
-        return dir;
-    }
-
-    // Runs `command_prefix` kven3n `args` in `dir`.
-    static Result run(const fs::path& dir, const std::string& args, const std::string& command_prefix = "") {
-        const std::string cmd = "cd '" + dir.string() + "' && " + command_prefix + "'" + KVEN3N_EXE + "' " +
-                                args + " > stdout.txt 2> stderr.txt";
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read_file(dir / "stdout.txt");
-        r.err = read_file(dir / "stderr.txt");
-        return r;
-    }
-
-    fs::path root_;
+    Scale() : ProgramRuns("kven3n_scale_") {}
 };
 
 // The JSON results without the fields that say how the run was spread.
