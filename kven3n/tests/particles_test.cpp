@@ -26,31 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::example_input;
 using test::mask_dates;
 using test::read_file;
 using test::Result;
-
-std::string example_input(const std::string& name) {
-    return read_file(fs::path(test::source_dir()) / "examples" / name / "kven.in");
-}
-
-// The input with another number of histories (the fifth value of record 1).
-std::string with_histories(const std::string& kven_in, int NH) {
-    std::istringstream in(kven_in);
-    std::string first;
-    std::getline(in, first);
-    std::istringstream words(first);
-    std::vector<std::string> v;
-    for (std::string w; words >> w;) {
-        v.push_back(w);
-    }
-    v.at(4) = std::to_string(NH);
-    std::string out;
-    for (const std::string& w : v) {
-        out += w + " ";
-    }
-    return out + "\n" + in.str().substr(first.size() + 1);
-}
+using test::with_histories;
 
 // 1.5 keV helium through 60 A of nickel: backscattered, transmitted and implanted ions.
 const char* kThinNickel = "1.5 0 2 0 4000 0 0 0 0.05\n0.3 1.5 0 80\n60 0 1\n28 0 1\n0 0 0\n0 0 0\n";

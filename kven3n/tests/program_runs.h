@@ -11,9 +11,37 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace kven3n::test {
+
+// The input with another number of histories (the fifth value of record 1).
+inline std::string with_histories(const std::string& kven_in, int NH) {
+    std::istringstream in(kven_in);
+    std::string first, rest, line;
+    std::getline(in, first);
+    while (std::getline(in, line)) {
+        rest += line + "\n";
+    }
+    std::istringstream words(first);
+    std::vector<std::string> v;
+    for (std::string w; words >> w;) {
+        v.push_back(w);
+    }
+    v.at(4) = std::to_string(NH);
+    std::string out;
+    for (const std::string& w : v) {
+        out += w + " ";
+    }
+    return out + "\n" + rest;
+}
+
+// The kven.in of a shipped example.
+inline std::string example_input(const std::string& name) {
+    return read_file(std::filesystem::path(source_dir()) / "examples" / name / "kven.in");
+}
 
 struct Result {
     int status;

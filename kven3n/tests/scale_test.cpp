@@ -28,34 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::example_input;
 using test::mask_dates;
 using test::read_file;
 using test::Result;
-
-// An input of the examples with another number of histories (the fifth value of record 1).
-std::string with_histories(const std::string& kven_in, int NH) {
-    std::istringstream in(kven_in);
-    std::string first, rest, line;
-    std::getline(in, first);
-    while (std::getline(in, line)) {
-        rest += line + "\n";
-    }
-    std::istringstream words(first);
-    std::vector<std::string> v;
-    for (std::string w; words >> w;) {
-        v.push_back(w);
-    }
-    v.at(4) = std::to_string(NH);
-    std::string out;
-    for (const std::string& w : v) {
-        out += w + " ";
-    }
-    return out + "\n" + rest;
-}
-
-std::string example_input(const std::string& name) {
-    return read_file(fs::path(test::source_dir()) / "examples" / name / "kven.in");
-}
+using test::with_histories;
 
 std::string golden_input() {
     return read_file(fs::path(test::source_dir()) / "tests" / "data" / "golden" / "kven.in");
