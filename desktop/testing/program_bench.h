@@ -3,6 +3,7 @@
 // shown and painted before every run, as between two commands (painting leaves its state in the
 // vector registers), and the run starts the way a click, key or short-cut starts a command in the
 // window (see vector_state.h and command_start.h). Needs Qt Widgets; the window decides which.
+#include "gui_application.h"
 #include "vector_state.h"
 
 #include <benchmark/benchmark.h>
@@ -14,32 +15,30 @@
 
 namespace desktop::testing {
 
-// One application for the whole benchmark program, off-screen unless a display is there. It is
-// never destroyed: the benchmark's exit needs no window system.
+// The application of the benchmark program, off-screen unless a display is there.
 inline QApplication& benchApplication() {
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    static QApplication* app = [] {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    if (!QCoreApplication::instance() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return guiApplication();
 }
 
-template <class Compute> void runAsWindowCommand(benchmark::State& state, QWidget& window, Compute compute) {
+// Times `compute` as a command of `window`; `prepare`, untimed, sets up each run.
+template <class Compute, class Prepare>
+void runAsWindowCommand(benchmark::State& state, QWidget& window, Compute compute, Prepare prepare) {
     window.resize(1200, 760);
     window.show();
     for (auto _ : state) {
         state.PauseTiming();
+        prepare();
         window.grab();
         state.ResumeTiming();
         cleanVectorState();
         compute();
     }
+}
+
+template <class Compute> void runAsWindowCommand(benchmark::State& state, QWidget& window, Compute compute) {
+    runAsWindowCommand(state, window, compute, [] {});
 }
 
 } // namespace desktop::testing

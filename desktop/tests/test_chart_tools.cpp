@@ -30,6 +30,9 @@
 
 using namespace desktop;
 
+using desktop::testing::bigEndian32;
+using desktop::testing::guiApplication;
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -37,16 +40,9 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t be32(const std::string& bytes, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-}
-
 // A 400 x 300 chart of one ramp from (0, 0) to (10, 100), ranges automatic.
 struct RampChart {
-    QApplication& app = application();
+    QApplication& app = guiApplication();
     QCustomPlot plot;
     QcpChart chart{&plot};
     RampChart() {
@@ -143,7 +139,7 @@ TEST(ChartReadout, NamesValuesAndUnitsOfThePositionUnderTheMouse) {
 }
 
 TEST(AxisRangeDialog, TakesValidLimitsAndRefusesWrongOnesInTheDialog) {
-    application();
+    guiApplication();
     AxisRangeDialog dialog({0, 10, 1, 1000, false}, "Energy [eV]", "Counts", true);
     auto set = [&](const QString& a, const QString& b, const QString& c, const QString& d) {
         dialog.field(0)->setText(a);
@@ -214,8 +210,8 @@ TEST(ChartPictures, PngAndPdfAreValidFilesOfTheAskedSize) {
     ASSERT_GT(p.size(), 24u);
     EXPECT_EQ(p.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(p.substr(12, 4), "IHDR");
-    EXPECT_EQ(be32(p, 16), 640u);
-    EXPECT_EQ(be32(p, 20), 480u);
+    EXPECT_EQ(bigEndian32(p, 16), 640u);
+    EXPECT_EQ(bigEndian32(p, 20), 480u);
 
     const std::string pdf = dir.filePath("chart.PDF").toStdString();
     ASSERT_TRUE(tools.savePicture(QString::fromStdString(pdf), 500, 300));
@@ -260,7 +256,7 @@ TEST(WindowPlacement, SecondaryWindowsGoBesideTheMainWindowWhereTheScreenAllows)
     // A main window low on the screen: the window is moved up to stay on it.
     EXPECT_EQ(besidePlacement(screen, QRect(0, 600, 700, 200), frame).top(), 400);
 
-    application();
+    guiApplication();
     QWidget big;
     big.resize(3000, 2000);
     fitToScreen(&big);
@@ -270,7 +266,7 @@ TEST(WindowPlacement, SecondaryWindowsGoBesideTheMainWindowWhereTheScreenAllows)
 }
 
 TEST(RecentFiles, NewestFirstWithoutDuplicatesAndKeptBetweenRuns) {
-    application();
+    guiApplication();
     QStandardPaths::setTestModeEnabled(true);
     QSettings("ion-surface-suite", "recent-files-test").clear();
     QMenu menu;

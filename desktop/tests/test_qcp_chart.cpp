@@ -15,6 +15,8 @@
 
 using namespace desktop;
 
+using desktop::testing::guiApplication;
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -29,7 +31,7 @@ int le16(const std::string& bytes, std::size_t at) {
 } // namespace
 
 TEST(QcpChart, UserZoomOutlivesRedrawsUntilAutomaticRangesAreRestored) {
-    application();
+    guiApplication();
     QCustomPlot plot;
     plot.resize(400, 300);
     QcpChart chart(&plot);
@@ -50,7 +52,7 @@ TEST(QcpChart, UserZoomOutlivesRedrawsUntilAutomaticRangesAreRestored) {
 }
 
 TEST(QcpChart, PicturesHaveTheSizeAskedFor) {
-    application();
+    guiApplication();
     QTemporaryDir dir;
     QCustomPlot plot;
     plot.resize(400, 300);

@@ -1,4 +1,5 @@
 // The wheel over a value input without keyboard focus scrolls the panel and leaves the value.
+#include "gui_application.h"
 #include "wheel_guard.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,9 @@
 
 #include <memory>
 
-namespace {
+using desktop::testing::guiApplication;
 
-// The application object, shared with the other tests of this program when they made it first.
-QApplication& application() {
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    static int argc = 1;
-    static char name[] = "desktop_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 // Three notches down over the middle of `target`, as from the mouse. The test owns the mouse: Qt's
 // own default device would outlive the platform at the program's exit.
@@ -45,7 +37,7 @@ void wheelDown(QWidget* target) {
 } // namespace
 
 TEST(WheelGuard, InputsWithoutFocusLetThePanelScroll) {
-    application();
+    guiApplication();
     desktop::guardWheelOnInputs();
     desktop::guardWheelOnInputs(); // a second call adds no second guard
 

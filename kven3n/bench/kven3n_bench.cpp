@@ -76,14 +76,22 @@ void BM_Setup(benchmark::State& state, const std::string& example) {
     }
 }
 
+// Histories of one run of the stream benchmarks.
+constexpr std::int32_t kBatch = 8000;
+
+// The streams of one run: the generator, on as many threads as the benchmark's argument says.
+kven3n::StreamPlan batchPlan(const benchmark::State& state, kven3n::Generator generator) {
+    kven3n::StreamPlan plan;
+    plan.generator = generator;
+    plan.threads = static_cast<int>(state.range(0));
+    return plan;
+}
+
 void BM_Streams(benchmark::State& state, const std::string& example, kven3n::Generator generator) {
     using namespace kven3n;
     auto s = load(example);
-    constexpr std::int32_t kBatch = 8000;
     s->main.NH = kBatch;
-    StreamPlan plan;
-    plan.generator = generator;
-    plan.threads = static_cast<int>(state.range(0));
+    const StreamPlan plan = batchPlan(state, generator);
     std::int64_t histories = 0;
     for (auto _ : state) {
         Progress progress(nullptr, nullptr, nullptr, kBatch);
@@ -156,11 +164,8 @@ void BM_Particles(benchmark::State& state, const std::string& example, bool all)
 void BM_StreamsParticles(benchmark::State& state, const std::string& example, kven3n::Generator generator) {
     using namespace kven3n;
     auto s = load(example);
-    constexpr std::int32_t kBatch = 8000;
     s->main.NH = kBatch;
-    StreamPlan plan;
-    plan.generator = generator;
-    plan.threads = static_cast<int>(state.range(0));
+    const StreamPlan plan = batchPlan(state, generator);
     TemporaryParticleFile file;
     std::int64_t histories = 0;
     for (auto _ : state) {

@@ -106,17 +106,13 @@ void inProgramAlignAllSections(benchmark::State& state) {
     pelisa::TXPSForm window;
     const auto method = static_cast<pelisa::PeakMethod>(state.range(0));
     pelisa::XpsSession session;
-    window.resize(1200, 760);
-    window.show();
-    for (auto _ : state) {
-        state.PauseTiming();
-        pickDriftingPeak(session, method);
-        window.grab();
-        state.ResumeTiming();
-        desktop::cleanVectorState();
-        session.straight();
-        benchmark::DoNotOptimize(session.section().Width);
-    }
+    desktop::testing::runAsWindowCommand(
+        state, window,
+        [&] {
+            session.straight();
+            benchmark::DoNotOptimize(session.section().Width);
+        },
+        [&] { pickDriftingPeak(session, method); });
 }
 BENCHMARK(inProgramAlignAllSections)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond);
 

@@ -70,12 +70,12 @@ py::dtype particle_dtype() {
         formats.append("<f8");
         offsets.append(offset);
     }
-    py::dict spec;
-    spec["names"] = names;
-    spec["formats"] = formats;
-    spec["offsets"] = offsets;
-    spec["itemsize"] = sizeof(vankimp::TParticle);
-    return py::dtype::from_args(spec);
+    py::dict dtypeFields;
+    dtypeFields["names"] = names;
+    dtypeFields["formats"] = formats;
+    dtypeFields["offsets"] = offsets;
+    dtypeFields["itemsize"] = sizeof(vankimp::TParticle);
+    return py::dtype::from_args(dtypeFields);
 }
 
 py::dict read_particles(const std::string& path, bool multi_file) {

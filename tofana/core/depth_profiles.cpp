@@ -68,16 +68,15 @@ namespace {
 DepthSpan channelsInInterval(const MainWindowState& m) {
     DepthSpan span;
     span.byAxisValue = true;
-    const auto n = static_cast<std::size_t>(m.channelCount);
-    span.axis.assign(m.xAxis.begin(), m.xAxis.begin() + static_cast<std::ptrdiff_t>(n));
+    span.axis = &m.xAxis;
     const double a = m.intervalStart, b = m.intervalEnd;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = span.axis[i];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m.channelCount); ++i) {
+        const double x = m.xAxis[i];
         if (!(a <= x && x <= b))
             continue;
-        if (span.channels.empty() || x < span.axis[span.lowEnd])
+        if (span.channels.empty() || x < m.xAxis[span.lowEnd])
             span.lowEnd = i;
-        if (span.channels.empty() || x > span.axis[span.highEnd])
+        if (span.channels.empty() || x > m.xAxis[span.highEnd])
             span.highEnd = i;
         span.channels.push_back(i);
     }
@@ -141,13 +140,14 @@ std::pair<std::size_t, std::size_t> backgroundEnds(const DepthSpan& span, std::s
 double correctedDepthValue(const std::vector<double>& counts, const DepthSpan& span) {
     if (span.byAxisValue) {
         const std::size_t lo = span.lowEnd, hi = span.highEnd;
-        if (span.channels.size() < 2 || !(span.axis[hi] > span.axis[lo]))
+        const std::vector<double>& x = *span.axis;
+        if (span.channels.size() < 2 || !(x[hi] > x[lo]))
             return 0;
         const double first = counts[lo], last = counts[hi];
-        const double run = span.axis[hi] - span.axis[lo];
+        const double run = x[hi] - x[lo];
         double sum = 0;
         for (std::size_t i : span.channels)
-            sum += counts[i] - (first + (last - first) * (span.axis[i] - span.axis[lo]) / run);
+            sum += counts[i] - (first + (last - first) * (x[i] - x[lo]) / run);
         return roundHalfEven(sum);
     }
     if (span.hi <= span.lo)

@@ -54,8 +54,8 @@ struct DepthSpan {
     int hi = 0;
     bool fromLastIndex = false;
     bool byAxisValue = false;
-    std::vector<std::size_t> channels; // by axis value: in index order
-    std::vector<double> axis;          // by axis value: the x value of every channel
+    std::vector<std::size_t> channels;         // by axis value: in index order
+    const std::vector<double>* axis = nullptr; // by axis value: the x values, `xAxis` of the store
     std::size_t lowEnd = 0;
     std::size_t highEnd = 0;
     std::size_t index(int p, std::size_t n) const {

@@ -91,12 +91,6 @@ void loadKvenFiles(Workbench& wb, std::vector<KvenFile>& files, Outcome& out) {
         const std::string& path = file.path;
         KvenTable& table = file.table;
         const auto rows = static_cast<std::int32_t>(table.counts.size());
-        if (&file == &files.front() && rows != wb.main.channelCount) {
-            // The line count past the table is only an estimate of its rows (a file may lack the
-            // final empty line); the first file's table itself sets the channel count.
-            wb.main.channelCount = rows;
-            wb.main.xAxis.assign(static_cast<std::size_t>(rows), 0.0);
-        }
         if (rows != wb.main.channelCount) {
             out.note("The table of " + path + " has " + std::to_string(rows) + " rows instead of " +
                      std::to_string(wb.main.channelCount) + "; the file is left out.");
@@ -144,11 +138,14 @@ Outcome loadPaths(Workbench& wb, const std::vector<std::string>& paths) {
     MainWindowState& m = wb.main;
     m.spectra.clear();
     m.spectrumCount = static_cast<std::int32_t>(paths.size());
-    if (wb.dialogKind == FileKind::Chn)
+    if (std::holds_alternative<std::vector<ChnFile>>(files))
         m.channelCount = CHN_CHANNELS;
+    else if (const auto& kven = std::get<std::vector<KvenFile>>(files); !kven.empty())
+        // The first file's table sets the channel count (the line count past the table is only an
+        // estimate of its rows: a file may lack the final empty line).
+        m.channelCount = static_cast<std::int32_t>(kven.front().table.counts.size());
     else
-        m.channelCount =
-            paths.empty() ? 0 : std::max(0, CountKvenRows(resolvePath(wb.currentFolder, paths.front())));
+        m.channelCount = 0;
     m.xAxis.assign(static_cast<std::size_t>(m.channelCount), 0.0);
     for (std::size_t i = 0; i < m.xAxis.size(); ++i)
         m.xAxis[i] = static_cast<double>(i);

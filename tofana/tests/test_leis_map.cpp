@@ -98,17 +98,8 @@ TEST(MapOutput, MouseReadOutAddsTheScrollPosition) {
 }
 
 TEST(EnergyMap, OneRowPerElectronvoltFromTheLowestEnergy) {
-    const std::size_t n = 1024;
-    std::vector<double> x(n), counts(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        x[i] = 250 + static_cast<double>(n - 1 - i) * 1.85; // falls to 250 eV at the last position
-        counts[i] = std::nearbyint(x[i]);
-    }
-    Workbench wb = storeOf({counts, counts, counts});
-    wb.main.xAxis = x;
-    wb.main.axisConverted = true;
-    wb.controls.timeEnergyEnabled = false;
-    wb.main.beamEnergy = 2000;
+    Workbench wb = energyMapStore();
+    const std::vector<double> x = wb.main.xAxis;
     MapWindow window;
     ASSERT_FALSE(openMapWindow(wb, window).failed);
     EXPECT_TRUE(window.energyMode);
@@ -122,7 +113,7 @@ TEST(EnergyMap, OneRowPerElectronvoltFromTheLowestEnergy) {
         ASSERT_DOUBLE_EQ(t.mapValues[2][k], 250.0 + static_cast<double>(k)) << k;
     EXPECT_EQ(window.statusPanels[2], "1 px = 1eV");
     // The loop stops at the first position at or above 2000 eV; the highest below it is shown.
-    std::size_t above = n - 1;
+    std::size_t above = x.size() - 1;
     while (x[above] < 2000)
         --above;
     char range[80];

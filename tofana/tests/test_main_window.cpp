@@ -1,6 +1,7 @@
 // The window layer: the chart mapping checked with a recording chart, and the main window
 // driven off-screen from loading to a saved table.
 #include "chart_presenter.h"
+#include "gui_application.h"
 #include "loading.h"
 #include "main_window.h"
 #include "picture_export.h"
@@ -26,6 +27,8 @@
 using namespace tofana;
 using namespace tofana::testing;
 
+using desktop::testing::guiApplication;
+
 namespace {
 
 // Records what the window logic asks of a chart.
@@ -39,16 +42,6 @@ class RecordingChart : public desktop::RecordingChart, public Chart {
 
 std::int32_t peakRaw(int s, int channel) {
     return channel == 563 ? 400 + s : channel % 5 + s;
-}
-
-QApplication& application() {
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running; // made by another test file of this program
-    static int argc = 1;
-    static char name[] = "tofana_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
 }
 
 } // namespace
@@ -83,7 +76,7 @@ TEST(ChartMapping, OneSeriesPerSpectrumInItsColourAndTickState) {
 }
 
 TEST(MainWindow, FromLoadingToASavedCsvTable) {
-    application();
+    guiApplication();
     ScratchFolder folder;
     for (int s = 0; s < 3; ++s) {
         ChnContent c;
@@ -144,7 +137,7 @@ TEST(MainWindow, FromLoadingToASavedCsvTable) {
 }
 
 TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
-    application();
+    guiApplication();
     ScratchFolder folder;
     Workbench wb = loadedWorkbench(folder, 2, peakRaw);
     TForm1 window(std::move(wb));
@@ -185,7 +178,7 @@ TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
 }
 
 TEST(ScriptPictures, BitmapAndSvgAreDrawnOffScreen) {
-    application();
+    guiApplication();
     ScratchFolder folder;
     Workbench wb = loadedWorkbench(folder, 2, peakRaw);
     std::istringstream script("save-as chart.bmp\nsave-as chart.svg\nsave-as picture.png svg\n");

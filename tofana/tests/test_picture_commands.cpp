@@ -1,6 +1,7 @@
 // The PNG and PDF pictures of the charts from the script mode, drawn off screen as the windows
 // show them, and the legend names that tell spectra and profiles apart.
 #include "chart_presenter.h"
+#include "gui_application.h"
 #include "picture_export.h"
 #include "script.h"
 #include "test_support.h"
@@ -14,24 +15,10 @@
 using namespace tofana;
 using namespace tofana::testing;
 
+using desktop::testing::bigEndian32;
+using desktop::testing::guiApplication;
+
 namespace {
-
-QApplication& application() {
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    static int argc = 1;
-    static char name[] = "tofana_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-std::uint32_t be32(const std::string& bytes, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-}
 
 std::int32_t twoPeaks(int s, int channel) {
     return channel == 300 ? 200 + 10 * s : channel == 340 ? 100 : 5 + s;
@@ -58,7 +45,7 @@ PictureRun runScript(Workbench& wb, const std::string& text) {
 } // namespace
 
 TEST(PictureCommands, PngAndPdfOfTheMainAndDepthCharts) {
-    application();
+    guiApplication();
     ScratchFolder folder;
     Workbench wb = loadedWorkbench(folder, 3, twoPeaks);
     const PictureRun r = runScript(wb, "save-picture chart.png\nsave-picture chart.pdf 600 400\n"
@@ -68,13 +55,13 @@ TEST(PictureCommands, PngAndPdfOfTheMainAndDepthCharts) {
     const std::string png = readFile(folder.file("chart.png"));
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_EQ(be32(png, 16), 1200u); // the off-screen chart's size
-    EXPECT_EQ(be32(png, 20), 800u);
+    EXPECT_EQ(bigEndian32(png, 16), 1200u); // the off-screen chart's size
+    EXPECT_EQ(bigEndian32(png, 20), 800u);
     EXPECT_NE(readFile(folder.file("chart.pdf")).find("/MediaBox [0 0 600.000000 400.000000]"),
               std::string::npos);
     const std::string depth = readFile(folder.file("depth.png"));
     ASSERT_GT(depth.size(), 24u);
-    EXPECT_EQ(be32(depth, 16), 300u);
+    EXPECT_EQ(bigEndian32(depth, 16), 300u);
 
     // Without a depth window, with a wrong type or an unwritable file the script ends.
     for (const auto& [script, error] :

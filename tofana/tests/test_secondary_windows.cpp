@@ -1,6 +1,7 @@
 // The depth-profile window, the smoothing dialog and the LEIS map window opened from the main
 // window, on the off-screen platform.
 #include "colour_map_view.h"
+#include "gui_application.h"
 #include "main_window.h"
 #include "script.h"
 #include "test_support.h"
@@ -25,18 +26,9 @@
 using namespace tofana;
 using namespace tofana::testing;
 
-namespace {
+using desktop::testing::guiApplication;
 
-// The application object, shared with the other window tests of this program when they made it first.
-QApplication& application() {
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    static int argc = 1;
-    static char name[] = "tofana_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 std::int32_t peakRaw(int s, int channel) {
     return channel >= 100 && channel <= 104 ? 5 + (channel == 102 ? 10 * (s + 1) : 0) : 5 + channel % 3;
@@ -54,7 +46,7 @@ struct Session {
     bool answer = true;
 
     Session() {
-        application();
+        guiApplication();
         Workbench wb = loadedWorkbench(folder, 4, peakRaw);
         wb.main.intervalStart = 100;
         wb.main.intervalEnd = 104;
@@ -278,18 +270,8 @@ TEST(LeisMapWindow, ScriptSavesTheViewAsPngAndPdfAndTheBitmapStaysExact) {
 }
 
 TEST(LeisMapWindow, EnergyMapShowsElectronvoltsRisingUpward) {
-    application();
-    const std::size_t n = 1024;
-    std::vector<double> x(n), counts(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        x[i] = 250 + static_cast<double>(n - 1 - i) * 1.85; // falls to 250 eV at the last position
-        counts[i] = std::nearbyint(x[i]);
-    }
-    Workbench wb = storeOf({counts, counts, counts});
-    wb.main.xAxis = x;
-    wb.main.axisConverted = true;
-    wb.controls.timeEnergyEnabled = false;
-    wb.main.beamEnergy = 2000;
+    guiApplication();
+    Workbench wb = energyMapStore();
     TForm5 map(wb, nullptr);
     map.setMessageHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     map.FormShow();

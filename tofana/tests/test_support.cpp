@@ -123,4 +123,19 @@ Workbench energySeries(const ScratchFolder& folder) {
     return wb;
 }
 
+Workbench energyMapStore() {
+    const std::size_t n = 1024;
+    std::vector<double> x(n), counts(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = 250 + static_cast<double>(n - 1 - i) * 1.85; // falls to 250 eV at the last position
+        counts[i] = std::nearbyint(x[i]);
+    }
+    Workbench wb = storeOf({counts, counts, counts});
+    wb.main.xAxis = x;
+    wb.main.axisConverted = true;
+    wb.controls.timeEnergyEnabled = false;
+    wb.main.beamEnergy = 2000;
+    return wb;
+}
+
 } // namespace tofana::testing

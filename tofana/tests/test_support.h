@@ -36,6 +36,9 @@ Workbench workbenchIn(const std::string& folder);
 // Loads `count` CHN spectra named s000.chn, s001.chn, ... whose raw counts are given by `raw`.
 Workbench loadedWorkbench(const ScratchFolder& folder, int count,
                           std::int32_t (*raw)(int spectrum, int channel));
+// Three spectra of 1024 channels on an energy axis falling from about 2140 eV to 250 eV (a whole
+// eV per count), beam energy 2000 eV, as the time-of-flight dialog leaves an energy axis.
+Workbench energyMapStore();
 // Raw counts of a peak near channel 563 over a flat background that grows with the spectrum.
 std::int32_t energyPeakRaw(int spectrum, int channel);
 // Three such spectra converted to an energy axis by the time-of-flight dialog (2 keV He).

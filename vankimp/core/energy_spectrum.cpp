@@ -128,10 +128,6 @@ Outcome energySpectrum(const ParticleTable& table, const SpectrumSettings& s, bo
     return out;
 }
 
-} // namespace vankimp
-
-namespace vankimp {
-
 std::string filterName(const SpectrumSettings& s) {
     auto deg = [](int v) { return std::to_string(v) + "\u00b0"; };
     auto range = [](int a, int b) { return std::to_string(a) + "\u2013" + std::to_string(b) + "\u00b0"; };

@@ -2,6 +2,7 @@
 // show them, and the filter names their legends use.
 #include "chart_pictures.h"
 #include "energy_spectrum.h"
+#include "gui_application.h"
 #include "scratch_folder.h"
 #include "script_commands.h"
 
@@ -15,28 +16,14 @@
 
 using namespace vankimp;
 
-namespace {
+using desktop::testing::bigEndian32;
+using desktop::testing::guiApplication;
 
-QApplication& application() {
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    static int argc = 1;
-    static char name[] = "vankimp_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t be32(const std::string& bytes, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return v;
 }
 
 struct ScriptRun {
@@ -45,7 +32,7 @@ struct ScriptRun {
 };
 
 ScriptRun runScript(const std::string& text) {
-    application();
+    guiApplication();
     Session session;
     ScriptPictures pictures;
     pictures.mainView = saveMainChartView;
@@ -71,8 +58,8 @@ TEST(PictureCommands, SavePngAndPdfOfTheMainAndAngleCharts) {
     const std::string png = readFile(folder.file("main.png"));
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_EQ(be32(png, 16), 320u);
-    EXPECT_EQ(be32(png, 20), 200u);
+    EXPECT_EQ(bigEndian32(png, 16), 320u);
+    EXPECT_EQ(bigEndian32(png, 20), 200u);
     const std::string pdf = readFile(folder.file("angles.PDF"));
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_NE(pdf.find("/MediaBox [0 0 1000.000000 640.000000]"), std::string::npos);

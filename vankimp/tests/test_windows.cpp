@@ -4,6 +4,7 @@
 #include "chart_pictures.h"
 #include "colour_map_view.h"
 #include "convention_pictures.h"
+#include "gui_application.h"
 #include "histogram_window.h"
 #include "main_window.h"
 #include "particle_files.h"
@@ -31,21 +32,15 @@
 using namespace vankimp;
 using namespace vankimp::testing;
 
+using desktop::testing::guiApplication;
+
 namespace {
 
 const QString FIXTURE = QString(VANKIMP_TEST_DATA) + "/b_rows_crlf.txt";
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "vankimp_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
-
 struct MainWindowTest : ::testing::Test {
     MainWindowTest() {
-        app();
+        guiApplication();
         window = std::make_unique<TForm1>(RunOptions{});
         window->setMessageHandler([this](const QString& m) { messages << m; });
         window->setCloseQuestion([this] {
@@ -204,7 +199,7 @@ TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
 // The direction map on axes: iota across and zeta up in degrees, the cells as counted, a note of
 // the cells drawn black, a read-out under the mouse, and pictures of the view.
 TEST(HistogramWindow, MapOnAxesWithSaturationNoteAndViewPictures) {
-    app();
+    guiApplication();
     Session session;
     const TParticle fuller = particle(1000, 0, -0.6, 0.64, -0.48); // iota 143, zeta 37 at size 1
     const TParticle single = particle(1000, 0, -0.6, -0.64, 0.48); // iota 323, zeta 37
@@ -281,7 +276,7 @@ TEST(ChartContent, TitlesLegendAndADistinctColourPerSeries) {
 }
 
 TEST(ConventionPictures, EachDrawsItsPicture) {
-    app();
+    guiApplication();
     QWidget parent;
     std::vector<QWidget*> windows = {new TFPict(&parent), new TFCone(&parent), new TFcone2(&parent),
                                      new TAnglfilt(&parent)};
