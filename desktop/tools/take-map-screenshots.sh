@@ -69,7 +69,7 @@ main=$(window "^VANKImp")
 eval "$(xdotool getwindowgeometry --shell "$main")"
 focus "$main" $((WIDTH - 40)) $((HEIGHT - 8))
 xdotool key alt+h && sleep 2 # "Histogram"
-map=$(window "^Histogram$")
+map=$(window "^Histogram")
 xdotool windowmove "$map" 0 0; sleep 0.5
 focus "$map" 80 20 # into "Size:"
 # Size 2, Darkness 6, then "OK" (the default button).

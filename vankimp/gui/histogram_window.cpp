@@ -36,12 +36,16 @@ QSpinBox* spin(IntRange r, int value) {
 void showDirectionMap(desktop::ColourMapView& view, const HistGrid& grid, const HistogramWindowState& w) {
     const int s = w.SSize;
     const int columns = w.map.width, rows = w.map.height;
-    if (columns <= 0 || rows <= 0 || s <= 0) {
-        view.clearMap();
-        return;
-    }
     view.setGreyScale(true);
     view.setAxisTitles("Iota ι [°]", "Zeta ζ [°]", "Cell value (particles × Darkness)");
+    if (columns <= 0 || rows <= 0 || s <= 0) {
+        // No map yet ("OK" draws it): the empty directions on their axes.
+        view.clearMap();
+        view.xAxis->setRange(0, 360);
+        view.yAxis->setRange(0, 90);
+        view.replot();
+        return;
+    }
     // Picture column x is iota x / s, picture row y is zeta 90 - y / s (zeta 90 at the top).
     view.setRowsDownward(true);
     view.setData(columns, rows, 0, static_cast<double>(columns - 1) / s, 90,
@@ -121,6 +125,7 @@ Tuhly::Tuhly(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), s
     Image1->setObjectName("Image1");
     Image1->setMinimumSize(400, 200);
     layout->addWidget(Image1, 1);
+    showDirectionMap(*Image1, *session_.grid, state_);
     readout_ = new QLabel;
     readout_->setObjectName("Readout");
     readout_->setText("Wheel or drag a rectangle to zoom, Ctrl+drag to move, Ctrl+0 for the whole map");

@@ -41,7 +41,7 @@ focus() { # window id
 }
 focus "$main"
 xdotool key alt+a && sleep 2 # "Angle spectra"
-angles=$(window "^Angle spectrum$")
+angles=$(window "^Angle spectrum")
 focus "$angles"
 xdotool key alt+a && sleep 2 # "ANGLE SPECTRA"
 xdotool key alt+f && sleep 2 # "FILTERING"
@@ -50,7 +50,7 @@ xdotool windowunmap "$angles"
 
 focus "$main"
 xdotool key alt+h && sleep 2 # "Histogram"
-map=$(window "^Histogram$")
+map=$(window "^Histogram")
 focus "$map" # the click leaves the focus in "Size:"
 # Size 2, Darkness 6, then "OK" (the default button).
 xdotool key ctrl+a && xdotool type 2 && xdotool key Tab ctrl+a && xdotool type 6 && xdotool key Return
