@@ -119,6 +119,12 @@ json input_echo(const RunState& s) {
     if (m.ALFA != 0.0f) {
         input["ALFA"] = real(m.ALFA); // the angle of incidence of --incidence
     }
+    if (s.stopping.model != StoppingModel::Zbl85) {
+        input["stopping"] = stopping_name(s.stopping.model); // --stopping, --stopping-table
+        if (s.stopping.model == StoppingModel::Table) {
+            input["stopping_table"] = s.stopping.table_name();
+        }
+    }
     return input;
 }
 

@@ -246,11 +246,12 @@ void derive_and_validate(RunState& s, float incidence) {
     }
 }
 
-void write_banner(std::ostream& out) {
+void write_banner(std::ostream& out, const StoppingChoice& stopping) {
     out << "\n"
            " Program KVEN3N\n"
            " potential: UNIVERSAL POTENTIAL\n"
-           " stopping power: ZBL\n"
+        << " stopping power: " << stopping.label()
+        << "\n"
            " energy loss calculation: successive subtraction\n"
            " electronic straggling: included (Firsov/Bonderup/Bohr)\n"
            " multiple scattering: included for each collision\n"
@@ -447,7 +448,7 @@ void write_output(RunState& s, std::ostream& screen, std::ostream& file) {
     prepare_tallies(s);
 
     std::ostringstream out; // the body is assembled, then written at once
-    write_banner(out);
+    write_banner(out, s.stopping);
     write_parameter_header(m, out);
     write_target(m, out);
     write_first_layer_report(m, out);
@@ -571,6 +572,15 @@ std::string date_now() {
 // Returns the date stamp of the start.
 std::string start_run(const std::filesystem::path& dir, std::ostream& screen, const ProgramSettings& settings,
                       RunState& s, std::ofstream& file) {
+    // A user's stopping table is read first: a bad one leaves the results of the last run.
+    std::unique_ptr<StoppingTable> table;
+    s.stopping.model = settings.options.stopping;
+    if (!settings.options.stopping_table.empty()) {
+        table = std::make_unique<StoppingTable>(
+            read_stopping_table(settings.options.stopping_table, settings.options.stopping_table));
+        s.stopping.model = StoppingModel::Table;
+        s.stopping.set_table(settings.options.stopping_table);
+    }
     file.open(dir / "kven.out", std::ios::binary | std::ios::trunc);
     if (!file) {
         throw InputError("cannot create \"kven.out\" in the working folder");
@@ -584,9 +594,10 @@ std::string start_run(const std::filesystem::path& dir, std::ostream& screen, co
         read_input(in, s);
     }
     derive_and_validate(s, settings.options.incidence);
+    check_stopping_model(s, table.get());
     const std::string date = date_now();
     DATI(screen, file);
-    setup(s, screen);
+    setup(s, screen, table.get());
     return date;
 }
 

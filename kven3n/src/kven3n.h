@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cluster.h"
+#include "electronic_stopping.h"
 #include "fixed_format.h"
 #include "list_directed_reader.h"
 #include "options.h"
@@ -33,11 +34,12 @@ void derive_and_validate(RunState& s, float incidence = 0.0f);
 
 // Set-up messages and tables: banner and parameter header to `screen`, the stopping tables, the
 // multiple-scattering and straggling tables, the Gaussian table, the collision constants, the
-// first-layer report, the hot tables and the random generator with its repeat watch.
-void setup(RunState& s, std::ostream& screen);
+// first-layer report, the hot tables and the random generator with its repeat watch. The
+// electronic stopping is that of s.stopping; `table` is the user's table of the Table model.
+void setup(RunState& s, std::ostream& screen, const StoppingTable* table = nullptr);
 
 // The table-building part of setup() without any message (tests, benchmark).
-void build_tables(RunState& s);
+void build_tables(RunState& s, const StoppingTable* table = nullptr);
 void init_random(RunState& s);
 
 // The history loop. Writes the progress line to `screen` before histories 1, 1001, 2001, ...
@@ -55,7 +57,8 @@ void write_repeat_message(std::ostream& out);
 void write_output(RunState& s, std::ostream& screen, std::ostream& file);
 
 // Text blocks shared by the console and the results file.
-void write_banner(std::ostream& out);
+// The stopping line names the model when it is not the classic one.
+void write_banner(std::ostream& out, const StoppingChoice& stopping = {});
 void write_parameter_header(const Main& m, std::ostream& out);
 void write_first_layer_report(const Main& m, std::ostream& out);
 std::string progress_line(const Main& m, std::int32_t IH);

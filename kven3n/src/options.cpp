@@ -50,6 +50,7 @@ CommandLine error(std::string message) {
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine c;
+    bool stopping_named = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
         std::string name = args[k];
         std::string value;
@@ -61,7 +62,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             has_value = true;
         }
         const bool takes_value = name == "--threads" || name == "--generator" || name == "--json" ||
-                                 name == "--particles" || name == "--incidence";
+                                 name == "--particles" || name == "--incidence" || name == "--stopping" ||
+                                 name == "--stopping-table";
         if (takes_value && !has_value) {
             if (k + 1 >= args.size()) {
                 return error("option " + name + " needs a value");
@@ -106,11 +108,25 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                 return error("--incidence \"" + value +
                              "\": give the angle to the surface normal in degrees, at least 0 and below 90");
             }
+        } else if (name == "--stopping") {
+            if (!stopping_from_name(value, c.options.stopping)) {
+                return error("--stopping \"" + value +
+                             "\": unknown model; give zbl85, icru49 or ls (or --stopping-table FILE)");
+            }
+            stopping_named = true;
+        } else if (name == "--stopping-table") {
+            if (value.empty()) {
+                return error("--stopping-table needs a file name");
+            }
+            c.options.stopping_table = value;
         } else {
             CommandLine c = error("unknown option \"" + args[k] + "\"");
             c.unknown_option = true;
             return c;
         }
+    }
+    if (stopping_named && !c.options.stopping_table.empty()) {
+        return error("--stopping and --stopping-table exclude each other: the table is the model");
     }
     if (c.options.particles_all && c.options.particles_path.empty()) {
         return error("--particles-all needs --particles FILE");
@@ -121,6 +137,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
 std::string usage_text(const std::string& installed_scoef) {
     return "Usage: kven3n [--threads N] [--generator classic|counter] [--json FILE]\n"
            "              [--particles FILE [--particles-all]] [--incidence DEG]\n"
+           "              [--stopping zbl85|icru49|ls | --stopping-table FILE]\n"
            "       kven3n --help | --version\n"
            "\n"
            "Monte Carlo simulation of light ions backscattered from, transmitted through and\n"
@@ -143,6 +160,15 @@ std::string usage_text(const std::string& installed_scoef) {
            "  --particles-all      with --particles: the particles that stop in the target too\n"
            "  --incidence DEG      start every ion at DEG degrees (0 <= DEG < 90) to the surface\n"
            "                       normal, in the x-z plane (default 0: along the normal)\n"
+           "  --stopping NAME      the electronic stopping: zbl85 (default) the classic ZBL\n"
+           "                       model; icru49 ICRU Report 49, hydrogen and helium ions only;\n"
+           "                       ls Lindhard-Scharff, proportional to the velocity\n"
+           "  --stopping-table FILE\n"
+           "                       the electronic stopping from a table of stopping\n"
+           "                       cross-sections: a header line \"Z1 Z2 E[keV]\n"
+           "                       S[eV/(1e15atoms/cm2)]\" (E in eV, keV, MeV or keV/u; S in\n"
+           "                       eV/(1e15atoms/cm2), 1e-15eV*cm2 or eV*A2), then one line\n"
+           "                       Z1 Z2 E S per point, interpolated log-log\n"
            "  --help               show this text and exit\n"
            "  --version            show the version and exit\n"
            "\n"

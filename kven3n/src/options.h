@@ -2,6 +2,8 @@
 // always was; every option is opt-in and is checked before any file is touched.
 #pragma once
 
+#include "stopping_choice.h"
+
 #include <string>
 #include <vector>
 
@@ -18,10 +20,12 @@ const char* generator_name(Generator g);
 struct RunOptions {
     int threads = 1; // streams on this process
     Generator generator = Generator::Classic;
-    std::string json_path;      // empty: no JSON results file
-    std::string particles_path; // empty: no particle file
-    bool particles_all = false; // the particle file also lists the stopped particles
-    float incidence = 0.0f;     // angle of incidence to the surface normal, degrees
+    std::string json_path;                         // empty: no JSON results file
+    std::string particles_path;                    // empty: no particle file
+    bool particles_all = false;                    // the particle file also lists the stopped particles
+    float incidence = 0.0f;                        // angle of incidence to the surface normal, degrees
+    StoppingModel stopping = StoppingModel::Zbl85; // the electronic stopping of the tables
+    std::string stopping_table;                    // a user's table of stopping cross-sections (empty: none)
 };
 
 // What the command line asks for.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "arrays.h"
+#include "stopping_choice.h"
 
 #include <cstdint>
 
@@ -166,6 +167,7 @@ struct RunState {
     Coef coef;
     Random2 random2;
     HotTables hot;
+    StoppingChoice stopping; // the electronic stopping model of the set-up
 };
 
 } // namespace kven3n

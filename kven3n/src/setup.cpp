@@ -3,6 +3,7 @@
 // table SCATT, the Gaussian quantile table, the per-element collision constants and the
 // first-layer report, all on the 1000-point energy grid, point i standing for i*E0/1000 eV.
 #include "ap.h"
+#include "electronic_stopping.h"
 #include "errors.h"
 #include "kven3n.h"
 #include "single.h"
@@ -22,7 +23,10 @@ namespace kven3n {
 namespace {
 
 // Step 14: stopping tables and the straggling sums, layer by layer and element by element.
-void build_stopping_and_straggling_sums(RunState& s) {
+// The classic tables come from RSTOP; another model replaces the element's stopping
+// cross-sections before they enter the Bragg sum (RSTOP still gives the Fermi velocity).
+void build_stopping_and_straggling_sums(RunState& s, const StoppingTable* table) {
+    check_stopping_model(s, table);
     Main& m = s.main;
     const int IZ1 = trunc_int(m.Z1);
     for (int L = 1; L <= m.L; ++L) {
@@ -37,6 +41,9 @@ void build_stopping_and_straggling_sums(RunState& s) {
             m.QFIRS(L) = m.QFIRS(L) + std::pow(m.ZT(L, j) + m.Z1, 2.666667f) * m.FIRSOV(L) * m.T(L, j);
             m.QBOHR(L) = m.QBOHR(L) + m.ZT(L, j) * m.BOHR(L) * m.T(L, j);
             RSTOP(IZ1, m.M1, trunc_int(m.ZT(L, j)), m.E0KEV, m.SE0, m.XLAMB, m.VFERMI, s.coef);
+            if (s.stopping.model != StoppingModel::Zbl85) {
+                model_stopping(s, table, IZ1, m.M1, trunc_int(m.ZT(L, j)), m.E0KEV, m.SE0);
+            }
             const float VF = m.VFERMI;
             m.QCHU(L) = m.QCHU(L) + 4.0344e-5f / (m.M1 * (VF * VF) * std::sqrt(1.0f + 13.0f / (PI * VF))) *
                                         m.ZT(L, j) * m.BOHR(L) * m.T(L, j);
@@ -220,8 +227,8 @@ void check_flights(const RunState& s) {
     }
 }
 
-void build_step14(RunState& s) {
-    build_stopping_and_straggling_sums(s);
+void build_step14(RunState& s, const StoppingTable* table) {
+    build_stopping_and_straggling_sums(s, table);
 }
 
 void build_step15_16(RunState& s) {
@@ -244,8 +251,8 @@ void build_step17_to_20(RunState& s) {
 
 } // namespace
 
-void build_tables(RunState& s) {
-    build_step14(s);
+void build_tables(RunState& s, const StoppingTable* table) {
+    build_step14(s, table);
     build_step15_16(s);
     build_step17_to_20(s);
 }
@@ -258,12 +265,12 @@ void init_random(RunState& s) {
     m.IREP1 = 0;
 }
 
-void setup(RunState& s, std::ostream& screen) {
-    write_banner(screen);
+void setup(RunState& s, std::ostream& screen, const StoppingTable* table) {
+    write_banner(screen, s.stopping);
     write_parameter_header(s.main, screen);
-    screen << "\n *** getting ZBL stopping powers ***\n";
+    screen << "\n *** getting " << s.stopping.label() << " stopping powers ***\n";
     screen.flush();
-    build_step14(s);
+    build_step14(s, table);
     build_layer_screening(s.main);
     screen << "\n *** calculating table for multiple scattering ***\n";
     screen.flush();
