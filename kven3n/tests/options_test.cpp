@@ -83,6 +83,41 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"--thread", "2"}, Action::Error, 0, kClassic, "", "unknown option \"--thread\"", true},
         CommandCase{{"kven.in"}, Action::Error, 0, kClassic, "", "unknown option \"kven.in\"", true}));
 
+TEST(StoppingOptions, ChooseTheModelOrTheTable) {
+    struct Case {
+        std::vector<std::string> args;
+        StoppingModel model;
+        const char* table;
+        const char* error; // empty: parsed
+    };
+    const Case cases[] = {
+        {{}, StoppingModel::Zbl85, "", ""},
+        {{"--stopping", "zbl85"}, StoppingModel::Zbl85, "", ""},
+        {{"--stopping=icru49"}, StoppingModel::Icru49, "", ""},
+        {{"--stopping", "ls", "--threads", "2"}, StoppingModel::LindhardScharff, "", ""},
+        {{"--stopping-table", "lab stopping.txt"}, StoppingModel::Zbl85, "lab stopping.txt", ""},
+        {{"--stopping", "table"}, StoppingModel::Zbl85, "", "--stopping \"table\": unknown model"},
+        {{"--stopping", "ICRU49"}, StoppingModel::Zbl85, "", "--stopping \"ICRU49\": unknown model"},
+        {{"--stopping"}, StoppingModel::Zbl85, "", "--stopping needs a value"},
+        {{"--stopping-table="}, StoppingModel::Zbl85, "", "--stopping-table needs a file name"},
+        {{"--stopping-table", "t.txt", "--stopping", "zbl85"},
+         StoppingModel::Zbl85,
+         "",
+         "exclude each other"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = parse_command_line(c.args);
+        if (*c.error != '\0') {
+            ASSERT_EQ(cl.action, Action::Error) << c.error;
+            EXPECT_NE(cl.error.find(c.error), std::string::npos) << cl.error;
+            continue;
+        }
+        ASSERT_EQ(cl.action, Action::Run) << cl.error;
+        EXPECT_EQ(cl.options.stopping, c.model);
+        EXPECT_EQ(cl.options.stopping_table, c.table);
+    }
+}
+
 TEST(Usage, NamesTheFilesAndTheInstalledTable) {
     const std::string text = usage_text("/opt/x/share/kven3n/scoef.dat");
     for (const char* part :

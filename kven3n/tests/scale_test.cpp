@@ -263,6 +263,90 @@ TEST_F(Scale, JsonValidatesAgainstItsSchemaAndCarriesTheNumbersOfKvenOut) {
     EXPECT_DOUBLE_EQ(s["backscattered"]["fraction_error"].get<double>(), std::sqrt(f * (1.0 - f) / 600.0));
 }
 
+TEST_F(Scale, StoppingModelsNameThemselvesAndTheDefaultStaysAsItWas) {
+    const std::string input = with_histories(example_input("leis-nickel"), 300);
+    const fs::path plain = folder("plain", input);
+    ASSERT_EQ(run(plain, "--json r.json").status, 0);
+    const std::string plain_out = mask_dates(read_file(plain / "kven.out"));
+    EXPECT_FALSE(load_json(plain / "r.json")["input"].contains("stopping"));
+    // Naming the default changes no byte of any output.
+    const fs::path named = folder("named", input);
+    const Result z = run(named, "--stopping zbl85 --json r.json");
+    ASSERT_EQ(z.status, 0) << z.err;
+    EXPECT_EQ(mask_dates(read_file(named / "kven.out")), plain_out);
+    EXPECT_EQ(without_layout(load_json(named / "r.json")), without_layout(load_json(plain / "r.json")));
+
+    const std::string schema =
+        (fs::path(test::source_dir()) / "data" / "kven3n-results.schema.json").string();
+    struct Case {
+        const char* args;
+        const char* model;
+        const char* label;
+    };
+    for (const Case& c :
+         {Case{"--stopping icru49", "icru49", "ICRU49"}, Case{"--stopping=ls", "ls", "Lindhard-Scharff"},
+          Case{"--stopping-table lab.txt", "table", "table lab.txt"}}) {
+        const std::string banner = std::string(" stopping power: ") + c.label + "\n";
+        const fs::path dir = folder(c.model, input);
+        std::ofstream(dir / "lab.txt", std::ios::binary) << "Z1 Z2 E[keV] S[eV/(1e15atoms/cm2)]\n"
+                                                            "2 28 0.1 1\n2 28 10 10\n";
+        const Result r = run(dir, std::string(c.args) + " --json r.json");
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        const std::string out = read_file(dir / "kven.out");
+        EXPECT_NE(out.find(banner), std::string::npos) << c.args;
+        EXPECT_NE(r.out.find(banner), std::string::npos) << c.args;
+        EXPECT_NE(r.out.find(std::string(" *** getting ") + c.label + " stopping powers ***\n"),
+                  std::string::npos)
+            << c.args;
+        EXPECT_NE(mask_dates(out), plain_out) << c.args;
+        const json j = load_json(dir / "r.json");
+        EXPECT_EQ(j["input"]["stopping"], c.model) << c.args;
+        EXPECT_EQ(j["input"].contains("stopping_table"), std::string(c.model) == "table") << c.args;
+        const std::string validate = std::string("'") + KVEN3N_PYTHON + "' '" + test::source_dir() +
+                                     "/tests/validate_json.py' '" + schema + "' '" +
+                                     (dir / "r.json").string() + "'";
+        EXPECT_EQ(std::system(validate.c_str()), 0) << c.args;
+    }
+}
+
+TEST_F(Scale, RefusedStoppingChoicesKeepTheLastResults) {
+    struct Case {
+        const char* input;
+        const char* table;
+        const char* args;
+        const char* message;
+    };
+    const std::string helium = golden_input();
+    const std::string nitrogen = "2 0 7 0 10 0 0 0 0.05\n0.5 2 0 90\n100 0 1\n28 0 1\n0 0 0\n0 0 0\n";
+    const Case cases[] = {
+        {helium.c_str(), "Z1 Z2 E[keV] S[eV*A2]\n2 28 1 4\n2 28 0.5 5\n", "--stopping-table lab.txt",
+         "kven3n: error: lab.txt, line 3: the energies of Z1 = 2 in Z2 = 28 must increase"},
+        {helium.c_str(), nullptr, "--stopping-table missing.txt",
+         "kven3n: error: --stopping-table \"missing.txt\": cannot open the file"},
+        {nitrogen.c_str(), nullptr, "--stopping icru49",
+         "kven3n: error: --stopping icru49: ICRU Report 49 covers hydrogen and helium ions only; kven.in "
+         "gives Z1 "
+         "= 7"},
+        {helium.c_str(), nullptr, "--stopping bethe", "kven3n: --stopping \"bethe\": unknown model"},
+        {helium.c_str(), nullptr, "--stopping ls --stopping-table lab.txt",
+         "kven3n: --stopping and --stopping-table exclude each other"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = folder("refused", c.input);
+        if (c.table != nullptr) {
+            std::ofstream(dir / "lab.txt", std::ios::binary) << c.table;
+        }
+        std::ofstream(dir / "kven.out", std::ios::binary) << "the last results\n";
+        const Result r = run(dir, c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        if (std::string(c.args).find("icru49") == std::string::npos) {
+            EXPECT_EQ(read_file(dir / "kven.out"), "the last results\n") << c.args;
+        }
+        fs::remove_all(dir);
+    }
+}
+
 TEST_F(Scale, StreamsEndingPrematurelyShowTheMessageOnce) {
     // Seed -2**31 stays -2**31 whatever the jump: every stream repeats in its first step.
     const fs::path dir =
