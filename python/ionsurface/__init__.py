@@ -251,6 +251,8 @@ def simulate(
     incidence: float = 0.0,
     particles=False,
     scoef=None,
+    stopping: str = "zbl85",
+    stopping_table=None,
 ):
     """Runs the simulator kven3n in this process and returns its results.
 
@@ -267,6 +269,10 @@ def simulate(
                 transmitted); "all": also those that stop inside it
     scoef       the coefficient table; by default "scoef.dat" in the folder of the input file
                 (the current folder for input text), else the copy installed with the suite
+    stopping    the electronic stopping, as "kven3n --stopping": "zbl85" (the classic model),
+                "icru49" (ICRU Report 49, hydrogen and helium ions) or "ls" (Lindhard-Scharff)
+    stopping_table  a table of stopping cross-sections in place of a model, as
+                "kven3n --stopping-table" (a path)
 
     Returns the object that "kven3n --json" writes, as dicts and lists (json.load of that file
     gives an equal object): "program", "run", "input", "summary" (counts, fractions with their
@@ -303,5 +309,5 @@ def simulate(
     return _core.simulate(
         text, path, name, _path(scoef), histories, seed, int(threads), str(generator),
         float(incidence), bool(particles),
-        particles == "all",
+        particles == "all", str(stopping), "" if stopping_table is None else _path(stopping_table),
     )

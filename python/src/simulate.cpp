@@ -71,6 +71,8 @@ struct Request {
     float incidence = 0.0f;         // angle of incidence, degrees
     bool particles = false;         // keep the particles of the histories
     bool stopped_particles = false; // those that stop inside the target too
+    kven3n::StoppingModel stopping = kven3n::StoppingModel::Zbl85;
+    std::string stopping_table; // a user's table of stopping cross-sections (empty: none)
 };
 
 struct Outcome {
@@ -111,6 +113,14 @@ void run(const Request& r, const std::atomic<bool>& stop, Outcome& outcome) {
 
     auto state = std::make_unique<kven3n::RunState>();
     kven3n::RunState& s = *state;
+    std::unique_ptr<kven3n::StoppingTable> table;
+    s.stopping.model = r.stopping;
+    if (!r.stopping_table.empty()) {
+        table = std::make_unique<kven3n::StoppingTable>(
+            kven3n::read_stopping_table(r.stopping_table, r.stopping_table));
+        s.stopping.model = kven3n::StoppingModel::Table;
+        s.stopping.set_table(r.stopping_table);
+    }
     {
         kven3n::ListDirectedReader scoef = kven3n::ListDirectedReader::open(r.scoef_path, r.scoef_path);
         kven3n::read_scoef(scoef, s.coef);
@@ -126,7 +136,7 @@ void run(const Request& r, const std::atomic<bool>& stop, Outcome& outcome) {
     if (r.seed)
         s.main.IR = *r.seed;
     kven3n::derive_and_validate(s, r.incidence);
-    kven3n::setup(s, screen);
+    kven3n::setup(s, screen, table.get());
 
     kven3n::StreamPlan plan;
     plan.generator = r.generator;
@@ -237,8 +247,17 @@ std::optional<std::int32_t> whole_number(const py::object& value, const char* na
 py::object simulate(const std::string& input_text, const std::string& input_path,
                     const std::string& input_name, const std::string& scoef_path, py::object histories,
                     py::object seed, int threads, const std::string& generator, double incidence,
-                    bool particles, bool stopped_particles) {
+                    bool particles, bool stopped_particles, const std::string& stopping,
+                    const std::string& stopping_table) {
     Request r;
+    if (!kven3n::stopping_from_name(stopping, r.stopping))
+        throw py::value_error("stopping = '" + stopping +
+                              "': choose 'zbl85', 'icru49' or 'ls' (or stopping_table=PATH)");
+    if (!stopping_table.empty() && stopping != "zbl85")
+        throw py::value_error("stopping = '" + stopping +
+                              "' and stopping_table exclude each other: the table is "
+                              "the model");
+    r.stopping_table = stopping_table;
     if (!(incidence >= 0 && incidence < 90))
         throw py::value_error("incidence = " + std::to_string(incidence) +
                               " degrees: the angle of incidence must lie in 0 <= incidence < 90");
@@ -263,6 +282,8 @@ py::object simulate(const std::string& input_text, const std::string& input_path
     if (!input_path.empty())
         check_readable(input_path);
     check_readable(scoef_path);
+    if (!stopping_table.empty())
+        check_readable(stopping_table);
 
     std::atomic<bool> stop{false};
     std::mutex mutex;
@@ -322,7 +343,8 @@ py::object simulate(const std::string& input_text, const std::string& input_path
 void add_simulate(py::module_& m) {
     m.def("simulate", &simulate, py::arg("input_text"), py::arg("input_path"), py::arg("input_name"),
           py::arg("scoef_path"), py::arg("histories"), py::arg("seed"), py::arg("threads"),
-          py::arg("generator"), py::arg("incidence"), py::arg("particles"), py::arg("stopped_particles"));
+          py::arg("generator"), py::arg("incidence"), py::arg("particles"), py::arg("stopped_particles"),
+          py::arg("stopping"), py::arg("stopping_table"));
 }
 
 } // namespace ionsurface

@@ -89,6 +89,38 @@ def test_errors(source_dir, tmp_path):
         ionsurface.simulate(good, scoef=bad_scoef)
 
 
+@pytest.mark.parametrize("stopping", ["icru49", "ls", "table"])
+def test_stopping_models_give_the_program_results(source_dir, tmp_path, stopping):
+    kven_in = source_dir / "kven3n" / "examples" / "leis-nickel" / "kven.in"
+    text = kven_in.read_text().replace(" 100000 ", " 500 ", 1)
+    (tmp_path / "in").write_text(text)
+    table = tmp_path / "lab.txt"
+    table.write_text("Z1 Z2 E[keV] S[eV/(1e15atoms/cm2)]\n2 28 0.1 1.5\n2 28 2 6\n")
+    if stopping == "table":
+        options, kwargs = ["--stopping-table", str(table)], {"stopping_table": table}
+    else:
+        options, kwargs = ["--stopping", stopping], {"stopping": stopping}
+    program = run_kven3n(tmp_path, tmp_path / "in", "--generator", "counter", *options)
+    assert program["input"]["stopping"] == stopping
+    assert ionsurface.simulate(text, **kwargs) == program
+
+
+def test_stopping_errors(source_dir, tmp_path):
+    good = (source_dir / "kven3n" / "examples" / "layers" / "kven.in").read_text()
+    with pytest.raises(ValueError, match="choose 'zbl85', 'icru49' or 'ls'"):
+        ionsurface.simulate(good, stopping="bethe")
+    with pytest.raises(ValueError, match="covers hydrogen and helium ions only"):
+        ionsurface.simulate(good.replace("5 0 2 0", "5 0 7 0", 1), stopping="icru49")
+    with pytest.raises(FileNotFoundError):
+        ionsurface.simulate(good, stopping_table=tmp_path / "none.txt")
+    bad = tmp_path / "bad.txt"
+    bad.write_text("Z1 Z2 E[keV] S[eV*A2]\n2 14 1 x\n")
+    with pytest.raises(ValueError, match=r"bad.txt, line 2: the stopping \"x\""):
+        ionsurface.simulate(good, stopping_table=bad)
+    with pytest.raises(ValueError, match="exclude each other"):
+        ionsurface.simulate(good, stopping="ls", stopping_table=bad)
+
+
 def read_particle_rows(path):
     """The rows of a particle file of kven3n --particles, by its columns."""
     rows = path.read_text().splitlines()[12:]
