@@ -61,6 +61,20 @@ def _fit(a, eps):
     return a1 * math.log(a2 * eps + E) / (1.0 + a3 * eps ** a4 + a5 * eps ** a6)
 
 
+def reduced_energy_universal(e0_kev, z1, m1, z2, m2):
+    """The reduced energy with the universal screening length 0.8854 a0/(Z1^0.23 + Z2^0.23) in
+    place of the Lindhard one: the other convention in use. The two agree within a few per cent
+    on Ni and Au and differ by about 20 % on C."""
+    return 32.53 * m2 * e0_kev / (z1 * z2 * (m1 + m2) * (z1 ** 0.23 + z2 ** 0.23))
+
+
+def tjs_universal(e0_kev, z1, m1, z2, m2):
+    """R_N, R_E of the [TJS] fit evaluated at the reduced energy of the universal screening."""
+    eps = reduced_energy_universal(e0_kev, z1, m1, z2, m2)
+    k, _ = group(m2 / m1)
+    return _fit(RN[k], eps), _fit(RE[k], eps)
+
+
 def tjs(e0_kev, z1, m1, z2, m2):
     """R_N, R_E of [TJS], whether mu lies inside a group of the fit, and eps."""
     eps = reduced_energy(e0_kev, z1, m1, z2, m2)
@@ -71,3 +85,17 @@ def tjs(e0_kev, z1, m1, z2, m2):
 # [SSL]: the measured energy reflection coefficient of He on Cu, Ag, Au against eps, given in
 # the abstract by its two end points (the curve between them is not reproduced here).
 SSL_HE_ENERGY_REFLECTION = [(0.2, 0.14), (1.6, 0.04)]
+
+# [SSL]: the measured energy reflection coefficient of He on Cu at 5 and 10 keV (keV, R_E),
+# about 0.061 and 0.040 as quoted from the paper's results; the paper itself could not be read
+# here, so these are rounded values.
+SSL_HE_CU_ENERGY_REFLECTION = [(5.0, 0.061), (10.0, 0.040)]
+
+
+def measured_re(ion, target, e0_kev):
+    """A measured R_E for a case, with its source tag, or None."""
+    if ion == "He" and target == "Cu":
+        for e, re in SSL_HE_CU_ENERGY_REFLECTION:
+            if e == e0_kev:
+                return re, "[SSL]"
+    return None
