@@ -10,6 +10,10 @@
 // --particles does; compare its histories/s with BM_Histories of the same example.
 // BM_StreamsParticles: BM_Streams with the particles kept per stream, merged in history order
 // and written.
+// BM_Histories and BM_Setup of leis-nickel also run with each electronic stopping model
+// (--stopping icru49, ls, and a table): the model only fills the tables at set-up, so the time
+// per nuclear collision of the loop is the same for all; histories/s differs only as far as
+// the paths (collisions per history) do under the other stopping.
 #include "kven3n.h"
 #include "list_directed_reader.h"
 #include "particle_output.h"
@@ -19,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,22 +31,40 @@
 
 namespace {
 
-std::unique_ptr<kven3n::RunState> load(const std::string& example) {
+// A user's table for the Table model: 60 points of the Lindhard-Scharff stopping of He in Ni
+// from 10 eV to 10 keV.
+const kven3n::StoppingTable& bench_table() {
+    static const kven3n::StoppingTable table = [] {
+        std::string text = "Z1 Z2 E[keV] S[eV*A2]\n";
+        for (int k = 0; k < 60; ++k) {
+            const double E = 0.01 * std::pow(10.0, 3.0 * k / 59.0);
+            text += "2 28 " + std::to_string(E) + " " +
+                    std::to_string(kven3n::lindhard_scharff(2, 4.0026, 28, 1000.0 * E)) + "\n";
+        }
+        return kven3n::parse_stopping_table(text, "bench table");
+    }();
+    return table;
+}
+
+std::unique_ptr<kven3n::RunState> load(const std::string& example,
+                                       kven3n::StoppingModel model = kven3n::StoppingModel::Zbl85) {
     using namespace kven3n;
     auto s = std::make_unique<RunState>();
+    s->stopping.model = model;
     const std::string root = KVEN3N_SOURCE_DIR;
     ListDirectedReader scoef = ListDirectedReader::open(root + "/data/scoef.dat", "scoef.dat");
     read_scoef(scoef, s->coef);
     ListDirectedReader in = ListDirectedReader::open(root + "/examples/" + example + "/kven.in", "kven.in");
     read_input(in, *s);
     derive_and_validate(*s);
-    build_tables(*s);
+    build_tables(*s, model == StoppingModel::Table ? &bench_table() : nullptr);
     init_random(*s);
     return s;
 }
 
-void BM_Histories(benchmark::State& state, const std::string& example) {
-    auto s = load(example);
+void BM_Histories(benchmark::State& state, const std::string& example,
+                  kven3n::StoppingModel model = kven3n::StoppingModel::Zbl85) {
+    auto s = load(example, model);
     constexpr int kBatch = 1000;
     std::int64_t histories = 0;
     std::int64_t collisions = 0;
@@ -59,7 +82,7 @@ void BM_Histories(benchmark::State& state, const std::string& example) {
         benchmark::DoNotOptimize(s->main.IB);
         if (m.IS > 2000000000 - kBatch) { // keep the counters far from overflow
             state.PauseTiming();
-            s = load(example);
+            s = load(example, model);
             state.ResumeTiming();
         }
     }
@@ -69,9 +92,10 @@ void BM_Histories(benchmark::State& state, const std::string& example) {
         benchmark::Counter(static_cast<double>(collisions), benchmark::Counter::kIsRate);
 }
 
-void BM_Setup(benchmark::State& state, const std::string& example) {
+void BM_Setup(benchmark::State& state, const std::string& example,
+              kven3n::StoppingModel model = kven3n::StoppingModel::Zbl85) {
     for (auto _ : state) {
-        auto s = load(example);
+        auto s = load(example, model);
         benchmark::DoNotOptimize(s->main.SE(1, 1000));
     }
 }
@@ -192,6 +216,21 @@ void BM_StreamsParticles(benchmark::State& state, const std::string& example, kv
 BENCHMARK_CAPTURE(BM_Histories, layers, std::string("layers"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Histories, leis_nickel, std::string("leis-nickel"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Setup, layers, std::string("layers"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Histories, leis_nickel_icru49, std::string("leis-nickel"), kven3n::StoppingModel::Icru49)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Histories, leis_nickel_ls, std::string("leis-nickel"),
+                  kven3n::StoppingModel::LindhardScharff)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Histories, leis_nickel_table, std::string("leis-nickel"), kven3n::StoppingModel::Table)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, leis_nickel, std::string("leis-nickel"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, leis_nickel_icru49, std::string("leis-nickel"), kven3n::StoppingModel::Icru49)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, leis_nickel_ls, std::string("leis-nickel"),
+                  kven3n::StoppingModel::LindhardScharff)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, leis_nickel_table, std::string("leis-nickel"), kven3n::StoppingModel::Table)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Streams, classic, std::string("layers"), kven3n::Generator::Classic)
     ->Arg(1)
     ->Arg(2)
