@@ -476,12 +476,13 @@ void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COU
                                          std::to_string(total) + " ordinate values of the block");
             const std::string_view w = in.line("ordinate value");
             double value = 0;
-            if (trimmed(w) == END_OF_EXPERIMENT)
-                in.fail("the block holds " + std::to_string(p * variables + v) + " of its " +
-                        std::to_string(total) + " ordinate values: \"" + END_OF_EXPERIMENT + "\" follows");
-            if (!parseReal(w, value))
+            if (!parseReal(w, value)) {
+                if (trimmed(w) == END_OF_EXPERIMENT)
+                    in.fail("the block holds " + std::to_string(p * variables + v) + " of its " +
+                            std::to_string(total) + " ordinate values: \"" + END_OF_EXPERIMENT + "\" follows");
                 in.fail(quotedExcerpt(std::string(trimmed(w))) + " is not a number (ordinate value " +
                         std::to_string(p * variables + v + 1) + " of " + std::to_string(total) + ")");
+            }
             b.ordinates[v].push_back(value);
             if (irregular && v == 0)
                 precision = std::max(precision, halfLastDigit(w));

@@ -130,7 +130,13 @@ BlockSpectrum blockSpectrum(const Block& b, const std::string& path, std::size_t
     }
     s.counts.reserve(points);
     for (std::size_t i = 0; i < points; ++i) {
-        const double v = desktop::roundHalfEven(b.ordinates.front()[i] * factor);
+        double v = b.ordinates.front()[i] * factor;
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max() &&
+            static_cast<double>(static_cast<std::int32_t>(v)) == v) {
+            s.counts.push_back(static_cast<std::int32_t>(v)); // a whole count already
+            continue;
+        }
+        v = desktop::roundHalfEven(v);
         if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
             failBlock(path, blockNumber, b.line,
                       "value " + std::to_string(i + 1) + " (" + vamas::numberText(b.ordinates.front()[i]) +
