@@ -242,7 +242,7 @@ class Reader {
         auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
         if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size())
             fail(quotedExcerpt(std::string(w)) + " is not a whole number (" + what + ")");
-        if (v < minimum)
+        if (v < minimum || v > std::numeric_limits<int>::max())
             fail("the " + std::string(what) + " cannot be " + std::to_string(v));
         return v;
     }
@@ -337,7 +337,9 @@ void readHeader(Reader& in, Header& h) {
         static_cast<int>(in.count("number of future upgrade block entries"));
     for (int i = 0; i < h.numberOfFutureUpgradeExperimentEntries; ++i)
         h.futureUpgradeExperimentEntries.push_back(in.text("future upgrade experiment entry"));
-    h.numberOfBlocks = static_cast<int>(in.whole("number of blocks", 1));
+    h.numberOfBlocks = static_cast<int>(in.count("number of blocks"));
+    if (h.numberOfBlocks == 0)
+        in.fail("the file holds no block");
 }
 
 bool written(When when, const Header& h, const std::string& technique) {
@@ -452,7 +454,7 @@ void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COU
         b.futureUpgradeBlockEntries.push_back(in.text("future upgrade block entry"));
 
     const std::size_t variables = b.correspondingVariables.size();
-    const long long total = in.whole("number of ordinate values");
+    const auto total = static_cast<long long>(in.count("number of ordinate values"));
     const std::size_t countLine = in.nextLineNumber() - 1;
     if (total % static_cast<long long>(variables) != 0)
         in.fail("the number of ordinate values (" + std::to_string(total) + ") is not a multiple of the " +
@@ -467,7 +469,7 @@ void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COU
     const std::size_t points = b.numberOfOrdinateValues / variables;
     b.ordinates.assign(variables, {});
     for (auto& o : b.ordinates)
-        o.reserve(std::min<std::size_t>(points, 1u << 20));
+        o.reserve(points); // at most one value per line left
     double precision = 0;
     for (std::size_t p = 0; p < points; ++p)
         for (std::size_t v = 0; v < variables; ++v) {
@@ -479,7 +481,8 @@ void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COU
             if (!parseReal(w, value)) {
                 if (trimmed(w) == END_OF_EXPERIMENT)
                     in.fail("the block holds " + std::to_string(p * variables + v) + " of its " +
-                            std::to_string(total) + " ordinate values: \"" + END_OF_EXPERIMENT + "\" follows");
+                            std::to_string(total) + " ordinate values: \"" + END_OF_EXPERIMENT +
+                            "\" follows");
                 in.fail(quotedExcerpt(std::string(trimmed(w))) + " is not a number (ordinate value " +
                         std::to_string(p * variables + v + 1) + " of " + std::to_string(total) + ")");
             }

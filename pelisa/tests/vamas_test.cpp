@@ -326,6 +326,7 @@ TEST_F(VamasTest, BadInputIsRefusedWithFileBlockAndLine) {
          ", block 1, line 75: the block holds 3 of its 4 ordinate values: \"end of experiment\" follows"},
         {vamasText(tooFew), ", line 74: a number after the last ordinate value of block 1"},
         {vamasText(map), ", line 8: map blocks are not a spectrum series"},
+        {edited("entry\n1\n", "entry\n6666666619\n"), ", line 19: the number of blocks cannot be 6666666619"},
         {vamasText(rateWithoutTime),
          ", block 1, line 59: a count rate needs a positive signal collection time"},
     };
