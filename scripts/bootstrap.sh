@@ -21,6 +21,8 @@ PACKAGES=(
   # plots of scripts/validate.sh (simulation against published reflection data) and of the
   # Python examples
   python3-matplotlib
+  # pelisa's VAMAS tests compare their reading with xylib's xyconv (skipped when absent)
+  libxy-bin
   # decimal-comma locale for the locale test runs
   locales
   # the Python package ionsurface: pybind11 and NumPy; pytest for its tests

@@ -1,6 +1,9 @@
 // Time to load a series of 500 SDP files (3 sections of 1000 points each), to smooth
-// every section and to align every section on a drifting peak.
+// every section and to align every section on a drifting peak; the rate at which VAMAS text
+// is read (a depth profile of 200 cycles of 3 regions of 2000 points).
 #include "program_bench.h"
+#include "vamas.h"
+#include "vamas_series.h"
 #include "xps_form.h"
 #include "xps_session.h"
 
@@ -84,6 +87,55 @@ void alignAllSections(benchmark::State& state) {
     }
 }
 BENCHMARK(alignAllSections)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond);
+
+// A VAMAS depth profile written by pelisa: five- and six-digit counts, one per line.
+const std::string& depthProfile() {
+    static const std::string text = [] {
+        constexpr int CYCLES = 200, REGIONS = 3, WIDTH = 2000;
+        pelisa::TXPS xps;
+        for (int s = 0; s < REGIONS; ++s) {
+            pelisa::TXPSdata d;
+            d.EnergyFirst = 1200 - 300 * s;
+            d.EnergyStep = -0.05;
+            d.Width = WIDTH;
+            d.Rows = CYCLES;
+            for (int r = 0; r < CYCLES; ++r) {
+                std::vector<std::int32_t> row(WIDTH);
+                for (int i = 0; i < WIDTH; ++i)
+                    row[i] = 20000 + static_cast<std::int32_t>(
+                                         100000 * std::exp(-(i - 1000.0 - r) * (i - 1000.0 - r) / 5000) + i);
+                d.Raw.push_back(std::move(row));
+            }
+            xps.Items.push_back(std::move(d));
+        }
+        return pelisa::writeVamasSeries(xps, {}, {});
+    }();
+    return text;
+}
+
+// Parsing alone, from text in memory.
+void vamasParse(benchmark::State& state) {
+    const std::string& text = depthProfile();
+    for (auto _ : state) {
+        const auto file = pelisa::vamas::parse(text, "profile.vms");
+        benchmark::DoNotOptimize(file.blocks.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(vamasParse)->Unit(benchmark::kMillisecond);
+
+// "Open" of the file as a series: reading the file, parsing, binding energies and counts, picture.
+void vamasOpenSeries(benchmark::State& state) {
+    const auto path = std::filesystem::temp_directory_path() / "pelisa_bench_profile.vms";
+    std::ofstream(path, std::ios::binary) << depthProfile();
+    for (auto _ : state) {
+        pelisa::XpsSession session;
+        session.open({path.string()}, pelisa::InputFormat::Vamas);
+        benchmark::DoNotOptimize(session.xps().Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * depthProfile().size()));
+}
+BENCHMARK(vamasOpenSeries)->Unit(benchmark::kMillisecond);
 
 // The same computations inside the running program, after every core figure above.
 

@@ -99,7 +99,7 @@ void printWindow(const XpsSession& s, std::ostream& out) {
         << "\nMethod: " << METHOD_NAMES[static_cast<int>(s.method())]
         << "\nStraight: " << (s.straightEnabled() ? "enabled" : "disabled") << "\nRow chart: ";
     if (loaded && s.chartRow() >= 0)
-        out << s.chartRow() << ' ' << rowFileText(s.files(), s.chartRow()) << '\n';
+        out << s.chartRow() << ' ' << s.rowFileText(s.chartRow()) << '\n';
     else
         out << "none\n";
 }
@@ -115,8 +115,12 @@ void print(const XpsSession& s, const Args& a, std::ostream& out) {
         printShifts(s, out);
     else if (a[0] == "row" && a.size() == 2)
         printRow(s, toInt(a[1]), out);
-    else
-        throw XpsError("usage: print sections | print shifts | print row ROW");
+    else if (a[0] == "blocks" && a.size() == 1) {
+        if (s.vamas().empty())
+            throw XpsError("The series was not read from VAMAS files: it has no blocks");
+        printVamasBlocks(s.vamas(), s.CurrentSection() - 1, out);
+    } else
+        throw XpsError("usage: print sections | print shifts | print row ROW | print blocks | print window");
 }
 
 void requireColumn(const XpsSession& s, int column) {
@@ -144,6 +148,7 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out,
         {"open", {"open FILE...", 1, ANY, openAs(std::nullopt)}},
         {"open-sdp", {"open-sdp FILE...", 1, ANY, openAs(InputFormat::Sdp)}},
         {"open-csv", {"open-csv FILE...", 1, ANY, openAs(InputFormat::Csv)}},
+        {"open-vamas", {"open-vamas FILE...", 1, ANY, openAs(InputFormat::Vamas)}},
         {"section", {"section N", 1, 1, [&s](const Args& a) { s.showSection(toInt(a[0])); }}},
         {"smooth", {"smooth on|off", 1, 1, [&s](const Args& a) { s.setSmooth(onOff(a[0])); }}},
         {"square-size", {"square-size N", 1, 1, [&s](const Args& a) { s.setSquareSize(toInt(a[0])); }}},
@@ -165,8 +170,15 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out,
         {"save-text", {"save-text", 0, 0, [&s](const Args&) { s.saveTextFiles(); }}},
         {"save-unifit", {"save-unifit", 0, 0, [&s](const Args&) { s.saveUnifit(); }}},
         {"save-bitmap", {"save-bitmap", 0, 0, [&s](const Args&) { s.saveBitmap(); }}},
+        {"save-vamas",
+         {"save-vamas FILE", 1, 1,
+          [&s](const Args& a) {
+              std::string path = a[0];
+              std::replace(path.begin(), path.end(), '\\', '/');
+              s.saveVamas(path);
+          }}},
         {"print",
-         {"print sections | print shifts | print row ROW", 1, 2,
+         {"print sections | print shifts | print row ROW | print blocks | print window", 1, 2,
           [&s, &out](const Args& a) { print(s, a, out); }}},
         // The section image with axes and grey-scale bar, 800 x 600 pixels unless a size is given.
         {"save-image-view",

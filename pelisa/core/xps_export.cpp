@@ -40,13 +40,13 @@ std::string textTableName(int n, const TXPSdata& section) {
 
 namespace {
 
-std::string textTable(const TXPSdata& section, const std::vector<std::string>& files) {
+std::string textTable(const TXPSdata& section, const std::vector<std::string>& names) {
     const Tpole& rows = section.Displayed();
     const std::size_t columns = rows.empty() ? 0 : rows[0].size();
-    const std::size_t rowCount = std::min(files.size(), rows.size());
+    const std::size_t rowCount = std::min(names.size(), rows.size());
     std::string out = "Binding Energy (eV)";
-    for (const std::string& file : files)
-        out.append("\t").append(fileNameOf(file));
+    for (const std::string& name : names)
+        out.append("\t").append(name);
     out += "\r\n";
     double energy = section.EnergyFirst;
     for (std::size_t i = 0; i < columns; ++i) {
@@ -74,10 +74,18 @@ std::string unifitFile(const TXPSdata& section, std::size_t r) {
 
 std::vector<std::string> saveTextTables(const TXPS& xps, const std::vector<std::string>& files,
                                         const std::string& folder) {
+    std::vector<std::string> names;
+    for (const std::string& file : files)
+        names.push_back(fileNameOf(file));
+    return saveTextTables(xps, std::vector<std::vector<std::string>>(xps.Items.size(), names), folder);
+}
+
+std::vector<std::string> saveTextTables(const TXPS& xps, const std::vector<std::vector<std::string>>& names,
+                                        const std::string& folder) {
     std::vector<std::string> written;
     for (int n = 0; n < xps.Count(); ++n) {
         written.push_back(joinPath(folder, textTableName(n, xps.Items[n])));
-        writeWholeFile(written.back(), textTable(xps.Items[n], files));
+        writeWholeFile(written.back(), textTable(xps.Items[n], names[n]));
     }
     return written;
 }

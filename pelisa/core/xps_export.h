@@ -27,6 +27,9 @@ std::string textTableName(int n, const TXPSdata& section);
 // column the energy and the value of each file's row, tab-separated. Returns the names written.
 std::vector<std::string> saveTextTables(const TXPS& xps, const std::vector<std::string>& files,
                                         const std::string& folder);
+// The same with the column names of each section given: names[n][r] heads row r of section n.
+std::vector<std::string> saveTextTables(const TXPS& xps, const std::vector<std::vector<std::string>>& names,
+                                        const std::string& folder);
 
 // "XPS" n "_" r ".uni": one line "energy value" per column for every row of every section.
 std::vector<std::string> saveUnifitFiles(const TXPS& xps, const std::string& folder);

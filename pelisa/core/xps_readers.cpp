@@ -147,6 +147,8 @@ InputFormat formatOfPath(const std::string& path) {
     std::string ext = path.substr(path.size() - 4);
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".vms" || ext == ".npl")
+        return InputFormat::Vamas;
     return ext == ".csv" ? InputFormat::Csv : InputFormat::Sdp;
 }
 

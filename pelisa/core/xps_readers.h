@@ -8,6 +8,8 @@
 //
 // CSV table: rows of comma-separated integers read by the tabulo loader; each opened
 // table replaces section 1 and is shown with the energies 1024, 1025, ...
+//
+// VAMAS file (*.vms, *.npl): see vamas.h and vamas_series.h.
 #pragma once
 
 #include "xps_data.h"
@@ -17,7 +19,7 @@
 
 namespace pelisa {
 
-enum class InputFormat { Sdp, Csv };
+enum class InputFormat { Sdp, Csv, Vamas };
 
 // Reads the files as one series: row f of every section comes from file f. Every file
 // must hold the sections of the first file with the same number of values. Throws
@@ -27,7 +29,7 @@ TXPS readSdpFiles(const std::vector<std::string>& paths);
 // Reads each table in turn; the last one read becomes section 1. Throws XpsError.
 TXPS readCsvFiles(const std::vector<std::string>& paths);
 
-// CSV for a name ending in ".csv" (any case), SDP otherwise.
+// CSV for a name ending in ".csv", VAMAS for ".vms" or ".npl" (any case), SDP otherwise.
 InputFormat formatOfPath(const std::string& path);
 
 // Lines of a text file without their line ends (CR LF or LF). Throws XpsError.

@@ -3,6 +3,7 @@
 #include "alignment.h"
 #include "file_output.h"
 #include "moving_average.h"
+#include "readouts.h"
 #include "xps_error.h"
 #include "xps_export.h"
 
@@ -25,12 +26,16 @@ void XpsSession::requireLoaded() const {
 void XpsSession::open(const std::vector<std::string>& paths, InputFormat format) {
     if (paths.empty())
         return;
-    TXPS xps = format == InputFormat::Sdp ? readSdpFiles(paths) : readCsvFiles(paths);
+    VamasSeries vamas;
+    TXPS xps = format == InputFormat::Sdp   ? readSdpFiles(paths)
+               : format == InputFormat::Csv ? readCsvFiles(paths)
+                                            : readVamasFiles(paths, vamas);
     for (TXPSdata& section : xps.Items) {
         findLowestHighest(section);
         RenderSection(section, section.Raw);
     }
     xps_ = std::move(xps);
+    vamas_ = std::move(vamas);
     // A CSV series holds the rows of the last table only.
     files_ = format == InputFormat::Csv ? std::vector<std::string>{paths.back()} : paths;
     spectraFolder_ = folderOf(files_.front());
@@ -155,7 +160,18 @@ void XpsSession::markRow(int row) {
 
 void XpsSession::saveTextFiles() {
     requireLoaded();
-    saveTextTables(xps_, files_, spectraFolder_);
+    if (vamas_.empty()) {
+        saveTextTables(xps_, files_, spectraFolder_);
+    } else {
+        // One column per row of each section, named after its file and block.
+        std::vector<std::vector<std::string>> names(vamas_.rows.size());
+        for (std::size_t n = 0; n < names.size(); ++n)
+            for (std::size_t r = 0; r < vamas_.rows[n].size(); ++r)
+                names[n].push_back(
+                    fileNameOf(vamas_.paths[vamas_.rows[n][r].file]) + " " +
+                    vamas_.block(static_cast<int>(n), static_cast<int>(r))[vamas::BlockIdentifier]);
+        saveTextTables(xps_, names, spectraFolder_);
+    }
     say(TEXT_SAVED_MESSAGE);
 }
 
@@ -163,6 +179,24 @@ void XpsSession::saveUnifit() {
     requireLoaded();
     saveUnifitFiles(xps_, spectraFolder_);
     say(UNIFIT_SAVED_MESSAGE);
+}
+
+std::string XpsSession::rowFileText(int row) const {
+    if (!loaded())
+        return "";
+    if (!vamas_.empty())
+        return vamasRowFileText(vamas_, CurrentSection_ - 1, row);
+    return pelisa::rowFileText(files_, row);
+}
+
+std::string XpsSession::rowDescription(int row) const {
+    return loaded() && !vamas_.empty() ? vamasRowDescription(vamas_, CurrentSection_ - 1, row) : "";
+}
+
+void XpsSession::saveVamas(const std::string& path) {
+    requireLoaded();
+    writeWholeFile(path, writeVamasSeries(xps_, vamas_, files_));
+    say("Series saved to " + fileNameOf(path) + " as VAMAS");
 }
 
 void XpsSession::saveBitmap() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "peak_search.h"
+#include "vamas_series.h"
 #include "xps_data.h"
 #include "xps_readers.h"
 
@@ -31,6 +32,12 @@ class XpsSession {
     const TXPSdata& section() const { return xps_.Items[CurrentSection_ - 1]; }
     int CurrentSection() const { return CurrentSection_; }
     const std::vector<std::string>& files() const { return files_; }
+    // The blocks of a series read from VAMAS files (empty for the other forms).
+    const VamasSeries& vamas() const { return vamas_; }
+    // "#File = ..." for a row of the shown section: the file, and for VAMAS the block too.
+    std::string rowFileText(int row) const;
+    // A VAMAS row's block: sample, date and time, technique, source and comment; empty otherwise.
+    std::string rowDescription(int row) const;
     const std::string& spectraFolder() const { return spectraFolder_; }
 
     void showSection(int n); // 1-based
@@ -74,6 +81,8 @@ class XpsSession {
     void saveTextFiles();
     void saveUnifit();
     void saveBitmap();
+    // The shown rows of every section as one VAMAS file at `path` (any folder), then its message.
+    void saveVamas(const std::string& path);
 
   private:
     TXPSdata& current() { return xps_.Items[CurrentSection_ - 1]; }
@@ -83,6 +92,7 @@ class XpsSession {
 
     TXPS xps_;
     std::vector<std::string> files_; // opened files whose rows are held, in row order
+    VamasSeries vamas_;
     std::string spectraFolder_ = ".";
     int CurrentSection_ = 1;
     bool PickPhase_ = false;

@@ -43,12 +43,15 @@ constexpr int PIXELS_PER_ROW = 3;
 OpenChoice askForFiles(QWidget* parent) {
     QFileDialog dialog(parent, "Open spectra");
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({"SDP (*.1)", "CSV (*.csv)"});
+    dialog.setNameFilters({"SDP (*.1)", "CSV (*.csv)", "VAMAS (*.vms *.npl)"});
     dialog.setDefaultSuffix("1");
     if (dialog.exec() != QDialog::Accepted)
         return {{}, InputFormat::Sdp};
-    const bool csv = dialog.selectedNameFilter().startsWith("CSV");
-    return {dialog.selectedFiles(), csv ? InputFormat::Csv : InputFormat::Sdp};
+    const QString filter = dialog.selectedNameFilter();
+    const InputFormat format = filter.startsWith("CSV")     ? InputFormat::Csv
+                               : filter.startsWith("VAMAS") ? InputFormat::Vamas
+                                                            : InputFormat::Sdp;
+    return {dialog.selectedFiles(), format};
 }
 
 void showMessage(QWidget* parent, const QString& text) {
@@ -100,8 +103,11 @@ void TXPSForm::buildMenus() {
     saveItems_[0] = file->addAction("Save as &text files", this, &TXPSForm::BSaveClick);
     saveItems_[1] = file->addAction("Save for &Unifit", this, &TXPSForm::BSaveuniClick);
     saveItems_[2] = file->addAction("Save &bitmap file", this, &TXPSForm::BSaveBitClick);
+    saveVamasItem_ = file->addAction("Save as &VAMAS...", this, [this] { SaveVamasClick(); });
+    saveVamasItem_->setObjectName("SaveVamas1");
     for (QAction* item : saveItems_)
         item->setEnabled(false);
+    saveVamasItem_->setEnabled(false);
     file->addSeparator();
     QAction* quit = file->addAction("&Quit", this, &QWidget::close);
     quit->setObjectName("Quit1");
@@ -303,6 +309,8 @@ void TXPSForm::syncFromSession() {
     for (QAction* item : saveItems_)
         if (item)
             item->setEnabled(loaded);
+    if (saveVamasItem_)
+        saveVamasItem_->setEnabled(loaded);
     showTitle();
     chart_->widget()->setVisible(loaded);
     NoSpectraPanel->setVisible(!loaded);
@@ -410,6 +418,19 @@ void TXPSForm::BSaveViewClick() {
     Image1->plot()->askAndSavePicture(QString::fromStdString(joinPath(session_.spectraFolder(), name)));
 }
 
+void TXPSForm::SaveVamasClick(const QString& path) {
+    if (!session_.loaded())
+        return;
+    QString name = path;
+    if (name.isEmpty()) {
+        const QString proposed = QString::fromStdString(joinPath(session_.spectraFolder(), "XPS.vms"));
+        name = QFileDialog::getSaveFileName(this, "Save as VAMAS", proposed, "VAMAS (*.vms)");
+        if (name.isEmpty())
+            return;
+    }
+    command([this, &name] { session_.saveVamas(name.toStdString()); });
+}
+
 // Positions on the image are taken in section columns and rows, whatever the zoom: the read-outs
 // see the section as a picture of one pixel per value.
 void TXPSForm::Image1MouseMove(QPointF position) {
@@ -421,9 +442,11 @@ void TXPSForm::Image1MouseMove(QPointF position) {
     lastImageColumn_ = x;
     StatusPanel[0]->setText(QString::fromStdString(imageEnergyText(s, x, s.Width)));
     StatusPanel[1]->setText(QString::fromStdString(imageIntensityText(s, x, y, s.Width, s.Rows)));
+    // A VAMAS row names its block's sample, date and time, technique, source and comment.
+    Image1->setToolTip(QString::fromStdString(session_.rowDescription(readoutRowAt(y, s.Rows, s.Rows))));
     if (Image1->rightButtonHeld()) {
         const int row = readoutRowAt(y, s.Rows, s.Rows);
-        StatusPanel[2]->setText(QString::fromStdString(rowFileText(session_.files(), row)));
+        StatusPanel[2]->setText(QString::fromStdString(session_.rowFileText(row)));
         session_.setChartRow(row);
         Image1->setMarkedRow(row);
         showChartRow();

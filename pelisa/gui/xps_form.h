@@ -62,6 +62,8 @@ class TXPSForm : public QMainWindow {
     void BSaveBitClick();
     // "SAVE view (PNG, PDF)": the section image with its axes and grey-scale bar.
     void BSaveViewClick();
+    // "Save as VAMAS...": the shown series as one VAMAS file; an empty `path` asks for the name.
+    void SaveVamasClick(const QString& path = {});
     void Image1MouseMove(QPointF position);
     void Image1MouseDown(QPointF position);
     void Image1DblClick();
@@ -121,6 +123,7 @@ class TXPSForm : public QMainWindow {
     // note in the status bar and a beep, without a box per key.
     bool quietKeys_ = true;
     QAction* saveItems_[3] = {};
+    QAction* saveVamasItem_ = nullptr;
     desktop::RecentFiles* recentFiles_ = nullptr;
 };
 

@@ -300,6 +300,24 @@ TEST_F(XpsFormTest, ScriptSavesTheImageViewAsPngAndPdf) {
     EXPECT_EQ(test::readFile(folder.path() / "view.pdf").substr(0, 5), "%PDF-");
 }
 
+// A series saved as VAMAS opens again; its rows name their blocks, and the row under the mouse
+// shows its block's sample, date and technique.
+TEST_F(XpsFormTest, SavesAndOpensVamas) {
+    form->BOpen->click();
+    const QString saved = QString::fromStdString(folder.file("series.vms"));
+    form->SaveVamasClick(saved);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Series saved to series.vms as VAMAS");
+    form->openFiles({saved}, InputFormat::Vamas);
+    ASSERT_EQ(form->session().files(), std::vector<std::string>{saved.toStdString()});
+    EXPECT_EQ(form->SpinSection->maximum(), 2);
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, atColumn(3, form->Image1->height() - 1));
+    EXPECT_EQ(form->StatusPanel[2]->text(), "#File = series.vms, block 'Section 1 row 1'");
+    mouse(QEvent::MouseButtonRelease, Qt::RightButton, atColumn(3));
+    EXPECT_TRUE(form->Image1->toolTip().startsWith("Sample two_sections_b.1, "))
+        << form->Image1->toolTip().toStdString();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

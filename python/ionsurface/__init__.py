@@ -8,6 +8,7 @@ kven3n itself, run in this process, so every number agrees with the programs:
     read_particles(path)      a particle file as vankimp imports it (NumPy structured array)
     read_sdp(*paths)          the sections of an SDP series as pelisa reads them
     load_csv(path)            an integer CSV table as tabulo and pelisa read it
+    read_vamas(path)          the header and every block of a VAMAS (ISO 14976) file
     simulate(input, ...)      a kven3n run; the results of "kven3n --json"
     tof_peak, time_shift, time_axis, energy_spectrum, kinematic_factor, detector_efficiency
                               the time-of-flight and energy axis of tofana
@@ -41,6 +42,7 @@ __all__ = [
     "read_kven_out",
     "read_particles",
     "read_sdp",
+    "read_vamas",
     "simulate",
     "time_axis",
     "time_shift",
@@ -225,6 +227,25 @@ def load_csv(path) -> typing.List[np.ndarray]:
     an integer.
     """
     return _core.load_csv(_path(path))
+
+
+def read_vamas(path) -> dict:
+    """Reads a VAMAS file (ISO 14976) with pelisa's reader, values as written (no conversion).
+
+    Returns {"header": {...}, "blocks": [{...}, ...]}. The keys are the names of the format
+    description in snake case ("experiment_mode", "analysis_source_characteristic_energy"); the
+    single-line parameters are strings as written. Each block also holds "region" ("C 1s"),
+    "line" (its first line), "block_comment", "experimental_variable_values",
+    "additional_numerical_parameters", "abscissa" (numpy.float64, one value per point: start plus
+    i times increment, or as written in IRREGULAR files), "abscissa_start",
+    "abscissa_increment" and "corresponding_variables", a list of {"label", "units", "minimum",
+    "maximum", "values"} with the values as a numpy.float64 array. Parameters that blocks after
+    the first leave out (the header's inclusion or exclusion list) are those of the first block.
+    Raises OSError when the file cannot be opened or read, ValueError naming the file, block and
+    line for bad content (a wrong first line, a truncated file, a value that is not a number, an
+    unknown mode or technique, a map file, a value count that disagrees with the block).
+    """
+    return _core.read_vamas(_path(path))
 
 
 def _installed_scoef():

@@ -13,6 +13,7 @@ namespace ionsurface {
 namespace py = pybind11;
 
 void add_readers(py::module_& m);
+void add_vamas(py::module_& m);
 void add_axis(py::module_& m);
 void add_simulate(py::module_& m);
 

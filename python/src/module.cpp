@@ -39,6 +39,7 @@ PYBIND11_MODULE(_core, m) {
     m.doc() = "C++ side of ionsurface: the readers, the time-of-flight axis and the simulator of the suite.";
     m.attr("__version__") = IONSURFACE_VERSION;
     ionsurface::add_readers(m);
+    ionsurface::add_vamas(m);
     ionsurface::add_axis(m);
     ionsurface::add_simulate(m);
 }
