@@ -41,31 +41,34 @@ class TofPeak:
     channel_estimate: int
 
 
-def tof_peak(m1=4.0, m2=59.0, e0=2000.0, angle=152.0, flight_path=1.23, source_path=0.0, time_range=10):
+def tof_peak(m1=4.0, m2=59.0, e0=2000.0, angle=152.0, flight_path=1.23, source_path=0.0, time_range=10, channels=1024):
     """Computes a scattering peak as tofana's "Calculate" does.
 
     m1, m2       projectile and target atom mass, u
     e0           primary energy, eV
     angle        scattering angle, degrees
     flight_path  target to detector, m; source_path: source to target, m
-    time_range   full time range of the 1024 channels, microseconds (tofana offers 5, 10, 20, 2)
+    time_range   full time range of the channels, microseconds (tofana offers 5, 10, 20, 2)
+    channels     channel count of the spectra (that of their CHN files); each channel is
+                 time_range / channels wide
     Returns a TofPeak (defaults: those of the dialog). Raises ValueError with tofana's message
     for inputs it refuses (a negative root, a division by zero).
     """
-    d = _core.calculate(m1, m2, e0, angle, flight_path, source_path, time_range)
+    d = _core.calculate(m1, m2, e0, angle, flight_path, source_path, time_range, int(channels))
     return TofPeak(d["kinematic_factor"], d["energy_after_eV"], d["flight_time_us"], d["channel_estimate"])
 
 
-def time_shift(peak, *, channel_estimate, time_range, flight_time=None):
+def time_shift(peak, *, channel_estimate, time_range, flight_time=None, channels=1024):
     """The time shift that moves a picked peak to its computed place ("Get peak position").
 
     peak              the picked x value as a whole number: a channel, or on an axis already
                       converted to time a time in ns (then give flight_time)
     channel_estimate  TofPeak.channel_estimate; time_range in microseconds
     flight_time       TofPeak.flight_time in microseconds, for a pick on a time axis
+    channels          channel count of the spectra
     Returns the shift in microseconds.
     """
-    return _core.time_shift(int(peak), int(channel_estimate), time_range, flight_time)
+    return _core.time_shift(int(peak), int(channel_estimate), time_range, flight_time, int(channels))
 
 
 def time_axis(*, time_range, time_shift=0.0, channels=1024):

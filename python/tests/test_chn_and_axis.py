@@ -92,6 +92,26 @@ def test_dialog_defaults_and_peak_shift():
         ionsurface.tof_peak(time_range=0)
 
 
+def test_every_channel_the_header_counts(tmp_path):
+    for channels in (512, 8192, 16384):
+        path = tmp_path / f"n{channels}.chn"
+        path.write_bytes(chn_bytes([3] * channels, channels=channels) + b"\x9a" * 512)  # a trailer is not read
+        s = ionsurface.read_chn(path)
+        assert s.counts.shape == (channels,) and s.corrected[-1] == 4  # 3 * 1000 / 800 = 3.75
+    (tmp_path / "wide.chn").write_bytes(chn_bytes([1], channels=32768))
+    with pytest.raises(ValueError, match="the header gives 32768 channels"):
+        ionsurface.read_chn(tmp_path / "wide.chn")
+    (tmp_path / "short.chn").write_bytes(chn_bytes([1], channels=2048)[:4128])
+    with pytest.raises(ValueError, match="only 4128 bytes; a CHN spectrum needs 8224"):
+        ionsurface.read_chn(tmp_path / "short.chn")
+    # The channel width is the time range over the channel count.
+    p = ionsurface.tof_peak(channels=2048)
+    assert p.channel_estimate == round(p.flight_time * 2048 / 10)
+    assert ionsurface.time_shift(1000, channel_estimate=p.channel_estimate, time_range=10, channels=2048) == pytest.approx(
+        (p.channel_estimate + 1000 - 2048) / 2048 * 10
+    )
+
+
 def test_kinematic_factor_on_arrays():
     k = ionsurface.kinematic_factor(np.array([59 / 4, 1.0 / 4]), np.array([152.0, 152.0]))
     assert k[0] == pytest.approx(0.7743529787930606) and np.isnan(k[1])

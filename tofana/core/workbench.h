@@ -24,6 +24,7 @@ constexpr Colour WHITE = 0xFFFFFF;
 // The system scroll-bar colour, drawn for spectra made by "Subtract".
 constexpr Colour SCROLLBAR_COLOUR = 0xC8C8C8;
 
+// Channels of the usual CHN spectrum, and of the time axis before anything is loaded.
 constexpr int CHN_CHANNELS = 1024;
 
 // One loaded or computed spectrum.
@@ -188,6 +189,11 @@ inline bool onEnergyAxis(const Workbench& wb) {
 // The spectra (or only the ticked ones) in a window title: "scan001" or "scan001 to scan012";
 // empty when there is none.
 std::string seriesName(const Workbench& wb, bool tickedOnly);
+// The channels the time range of the time-of-flight dialog spans: those of the loaded CHN spectra
+// (each channel is the time range divided by their count wide), 1024 before a CHN loading.
+inline int timeAxisChannels(const Workbench& wb) {
+    return !wb.main.kvenMode && wb.main.channelCount >= 2 ? wb.main.channelCount : CHN_CHANNELS;
+}
 // Resets the state before a loading.
 void ResetWorkbench(Workbench& wb);
 // Sets `checkedCount` and `activeSeriesIndex` from the `checked` fields.

@@ -334,6 +334,7 @@ void TForm1::showStore() {
 }
 
 void TForm1::showNewAxis() {
+    intervalMarks_.clear(); // the picked ends were in the units of the old axis
     showStore();
     chart_->restoreAutomaticRanges(); // a zoom into the old axis means nothing on the new one
 }
