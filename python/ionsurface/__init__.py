@@ -25,7 +25,15 @@ import numpy as np
 
 from . import _core
 from ._kven_out import read_kven_out
-from ._tof import detector_efficiency, energy_spectrum, kinematic_factor, time_axis, time_shift, tof_peak
+from ._tof import (
+    detector_efficiency,
+    energy_spectrum,
+    kinematic_factor,
+    simulated_overlay,
+    time_axis,
+    time_shift,
+    tof_peak,
+)
 
 __version__ = _core.__version__
 
@@ -42,6 +50,7 @@ __all__ = [
     "read_particles",
     "read_sdp",
     "simulate",
+    "simulated_overlay",
     "time_axis",
     "time_shift",
     "tof_peak",

@@ -95,3 +95,57 @@ def energy_spectrum(counts, *, m1, flight_path, time_range, time_shift=0.0, dete
     a = np.asarray(counts, dtype=np.float64)
     x, converted = _core.convert(np.atleast_2d(a), m1, flight_path, time_range, time_shift, True, detector_correction)
     return x, converted.reshape(a.shape)
+
+
+def simulated_overlay(
+    energies,
+    counts,
+    *,
+    axis="channel",
+    m1,
+    flight_path,
+    time_range,
+    time_shift=0.0,
+    channels=1024,
+    detector_correction=False,
+    fwhm=0.0,
+    fwhm_in_ev=False,
+    scale=1.0,
+):
+    """A simulated energy spectrum on the axis of measured time-of-flight spectra, as tofana draws
+    it with "Add simulated spectrum..." (the same code).
+
+    energies, counts  the simulated histogram: lower bin edges in eV (rising or falling, the last
+                      bin as wide as the one before it) and particles per bin, e.g. the columns of
+                      read_kven_out's spectrum
+    axis              "channel" (before any conversion), "time" (after "OK"), or "energy" (after "OK"
+                      with "Energy spectrum")
+    m1, flight_path, time_range, time_shift, channels
+                      the time-of-flight setting: projectile mass (u), target to detector (m), full
+                      range of the channels (microseconds), shift (microseconds), channel count
+    detector_correction
+                      "Detector correction" of the energy conversion: the measured counts were divided
+                      by the detector efficiency, so the overlay is not multiplied by it (on every
+                      other axis it is, as the measured counts hold what the detector counted)
+    fwhm, fwhm_in_ev  Gaussian broadening after the conversion, full width at half maximum in units
+                      of the axis (or in eV); it keeps the area
+    scale             factor the points are multiplied by
+    Returns (x, y): x the axis value of every channel position as tofana holds it (channel number,
+    time in ns, or energy in eV), y the simulated particles per channel (on the energy axis
+    transformed by 100 t / E as the measured counts are). Raises ValueError for a histogram or
+    setting tofana refuses.
+    """
+    return _core.overlay_curve(
+        np.asarray(energies, dtype=np.float64),
+        np.asarray(counts, dtype=np.float64),
+        axis,
+        m1,
+        flight_path,
+        time_range,
+        time_shift,
+        int(channels),
+        bool(detector_correction),
+        float(fwhm),
+        bool(fwhm_in_ev),
+        float(scale),
+    )

@@ -41,4 +41,5 @@ PYBIND11_MODULE(_core, m) {
     ionsurface::add_readers(m);
     ionsurface::add_axis(m);
     ionsurface::add_simulate(m);
+    ionsurface::add_overlay(m);
 }

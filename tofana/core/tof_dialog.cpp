@@ -351,6 +351,7 @@ Outcome applyAxis(Workbench& wb, TofDialog& dlg) {
         convertToTime(wb);
     }
     m.axisConverted = true;
+    wb.tof.detectorCorrection = dlg.energySpectrum && dlg.detectorCorrection;
     forgetInterval(wb);
     ControlState& c = wb.controls;
     if (dlg.energySpectrum) {

@@ -6,6 +6,7 @@
 // titles, status panels). The window layer only mirrors this object; a command script drives
 // it without any window.
 #include "line_chart.h"
+#include "simulated_spectrum.h"
 #include "window_tables.h"
 
 #include <array>
@@ -94,8 +95,9 @@ struct TofState {
     double flightTime = 0;      // microseconds
     std::uint8_t timeRange = 0; // full range of the channels in microseconds, 0 until chosen
     std::int32_t channelEstimate = 0;
-    double timeShift = 0;   // microseconds
-    std::string configPath; // Tofana.cfg in the per-user configuration folder
+    double timeShift = 0;            // microseconds
+    bool detectorCorrection = false; // "Detector  correction" was ticked at the last "OK"
+    std::string configPath;          // Tofana.cfg in the per-user configuration folder
     std::string shiftText;
 };
 
@@ -156,6 +158,7 @@ struct Workbench {
     FileKind dialogKind = FileKind::Chn;          // the open dialog's filter index
     std::function<void(const Gauge&)> onProgress; // lets a window repaint the gauge
     WindowTables tables;                          // shared by the windows of one kind
+    std::vector<Overlay> overlays;                // simulated spectra drawn over the chart, not spectra
 };
 
 // Messages of one command, in the order the window shows them. When `failed` is set, the last
