@@ -26,7 +26,15 @@ import numpy as np
 
 from . import _core
 from ._kven_out import read_kven_out
-from ._tof import detector_efficiency, energy_spectrum, kinematic_factor, time_axis, time_shift, tof_peak
+from ._tof import (
+    detector_efficiency,
+    energy_spectrum,
+    kinematic_factor,
+    simulated_overlay,
+    time_axis,
+    time_shift,
+    tof_peak,
+)
 
 __version__ = _core.__version__
 
@@ -44,6 +52,7 @@ __all__ = [
     "read_sdp",
     "read_vamas",
     "simulate",
+    "simulated_overlay",
     "time_axis",
     "time_shift",
     "tof_peak",
@@ -63,7 +72,8 @@ def _path(path) -> str:
 class ChnSpectrum:
     """A CHN spectrum as tofana loads it.
 
-    counts      numpy.int64 array of the 1024 raw channel contents
+    counts      numpy.int64 array of the raw channel contents, as many as the header's channel
+                count says (512 to 16384; 1024 in most files)
     corrected   numpy.float64 array of the live-time-corrected counts, whole numbers:
                 round(raw * real time / live time), halves to even, as tofana stores them
     real_time   real (clock) time of the measurement, seconds (ticks of 20 ms in the file)
@@ -98,12 +108,13 @@ def _chn_start(date_time: bytes, seconds: bytes):
 
 
 def read_chn(path) -> ChnSpectrum:
-    """Reads a CHN spectrum (one 4128-byte record) as tofana loads it.
+    """Reads a CHN spectrum (a 32-byte header and its channels) as tofana loads it.
 
-    Returns a ChnSpectrum (see there for the fields and units). Raises OSError when the file
-    cannot be opened or read, ValueError when it is shorter than 4128 bytes, does not begin with
-    the CHN file type -1, holds a negative count, or its live time is 0 (tofana leaves such a
-    spectrum out: its counts cannot be corrected).
+    Every channel the header counts is read (4128 bytes for 1024 channels). Returns a
+    ChnSpectrum (see there for the fields and units). Raises OSError when the file cannot be
+    opened or read, ValueError when it is shorter than its header and channels, does not begin
+    with the CHN file type -1, gives a channel count outside 512..16384, holds a negative count,
+    or its live time is 0 (tofana leaves such a spectrum out: its counts cannot be corrected).
     """
     p = _path(path)
     d = _core.read_chn(p)

@@ -38,9 +38,19 @@ double kinematic_factor(double A, double theta) {
     }
 }
 
-py::dict calculate(double m1, double m2, double e0, double angle, double flight_path, double source_path,
-                   double time_range) {
+// A workbench whose spectra have `channels` channels (the time range spans them all).
+tofana::Workbench workbench_of(std::int32_t channels) {
+    if (channels < 2)
+        throw py::value_error("channels = " + std::to_string(channels) +
+                              ": at least two channels are needed for a time axis");
     tofana::Workbench wb;
+    wb.main.channelCount = channels;
+    return wb;
+}
+
+py::dict calculate(double m1, double m2, double e0, double angle, double flight_path, double source_path,
+                   double time_range, std::int32_t channels) {
+    tofana::Workbench wb = workbench_of(channels);
     tofana::TofDialog dlg;
     dlg.m1 = field(m1);
     dlg.m2 = field(m2);
@@ -61,9 +71,9 @@ py::dict calculate(double m1, double m2, double e0, double angle, double flight_
     return d;
 }
 
-double time_shift(std::int64_t peak, std::int32_t channel_estimate, double time_range,
-                  py::object flight_time) {
-    tofana::Workbench wb;
+double time_shift(std::int64_t peak, std::int32_t channel_estimate, double time_range, py::object flight_time,
+                  std::int32_t channels) {
+    tofana::Workbench wb = workbench_of(channels);
     tofana::TofDialog dlg;
     wb.tof.channelEstimate = channel_estimate;
     wb.tof.timeRange = time_range_byte(time_range);
@@ -124,9 +134,9 @@ void add_axis(py::module_& m) {
     m.def("kinematic_factor", py::vectorize(kinematic_factor), py::arg("mass_ratio"), py::arg("angle"));
     m.def("detector_efficiency", py::vectorize(tofana::detectorEfficiency), py::arg("keV"));
     m.def("calculate", &calculate, py::arg("m1"), py::arg("m2"), py::arg("e0"), py::arg("angle"),
-          py::arg("flight_path"), py::arg("source_path"), py::arg("time_range"));
+          py::arg("flight_path"), py::arg("source_path"), py::arg("time_range"), py::arg("channels"));
     m.def("time_shift", &time_shift, py::arg("peak"), py::arg("channel_estimate"), py::arg("time_range"),
-          py::arg("flight_time"));
+          py::arg("flight_time"), py::arg("channels"));
     m.def("convert", &convert, py::arg("counts"), py::arg("m1"), py::arg("flight_path"),
           py::arg("time_range"), py::arg("time_shift"), py::arg("energy"), py::arg("detector_correction"));
 }

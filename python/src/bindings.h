@@ -16,6 +16,7 @@ void add_readers(py::module_& m);
 void add_vamas(py::module_& m);
 void add_axis(py::module_& m);
 void add_simulate(py::module_& m);
+void add_overlay(py::module_& m);
 
 // Raises the OSError of the operating system (FileNotFoundError, PermissionError,
 // IsADirectoryError, ...) when `path` cannot be opened for reading; returns otherwise.

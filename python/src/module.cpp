@@ -42,4 +42,5 @@ PYBIND11_MODULE(_core, m) {
     ionsurface::add_vamas(m);
     ionsurface::add_axis(m);
     ionsurface::add_simulate(m);
+    ionsurface::add_overlay(m);
 }

@@ -51,17 +51,17 @@ def run_kven3n(folder, kven_in, *options):
         return json.load(f)
 
 
-def chn_bytes(raw, real_time=1000, live_time=800, date=b"12Dec261", time=b"1405", seconds=b"07"):
-    """A CHN record of 1024 channels (the missing ones 0)."""
-    record = bytearray(4128)
+def chn_bytes(raw, real_time=1000, live_time=800, date=b"12Dec261", time=b"1405", seconds=b"07", channels=1024):
+    """A CHN record of `channels` channels (the missing ones 0)."""
+    record = bytearray(32 + 4 * channels)
     struct.pack_into("<hhh", record, 0, -1, 1, 1)
     record[6:8] = seconds
     struct.pack_into("<ii", record, 8, real_time, live_time)
     record[16:24] = date
     record[24:28] = time
-    struct.pack_into("<hh", record, 28, 0, 1024)
-    values = list(raw) + [0] * (1024 - len(raw))
-    struct.pack_into("<1024i", record, 32, *values)
+    struct.pack_into("<hH", record, 28, 0, channels)
+    values = list(raw) + [0] * (channels - len(raw))
+    struct.pack_into(f"<{channels}i", record, 32, *values)
     return bytes(record)
 
 

@@ -92,6 +92,26 @@ def test_dialog_defaults_and_peak_shift():
         ionsurface.tof_peak(time_range=0)
 
 
+def test_every_channel_the_header_counts(tmp_path):
+    for channels in (512, 8192, 16384):
+        path = tmp_path / f"n{channels}.chn"
+        path.write_bytes(chn_bytes([3] * channels, channels=channels) + b"\x9a" * 512)  # a trailer is not read
+        s = ionsurface.read_chn(path)
+        assert s.counts.shape == (channels,) and s.corrected[-1] == 4  # 3 * 1000 / 800 = 3.75
+    (tmp_path / "wide.chn").write_bytes(chn_bytes([1], channels=32768))
+    with pytest.raises(ValueError, match="the header gives 32768 channels"):
+        ionsurface.read_chn(tmp_path / "wide.chn")
+    (tmp_path / "short.chn").write_bytes(chn_bytes([1], channels=2048)[:4128])
+    with pytest.raises(ValueError, match="only 4128 bytes; a CHN spectrum needs 8224"):
+        ionsurface.read_chn(tmp_path / "short.chn")
+    # The channel width is the time range over the channel count.
+    p = ionsurface.tof_peak(channels=2048)
+    assert p.channel_estimate == round(p.flight_time * 2048 / 10)
+    assert ionsurface.time_shift(1000, channel_estimate=p.channel_estimate, time_range=10, channels=2048) == pytest.approx(
+        (p.channel_estimate + 1000 - 2048) / 2048 * 10
+    )
+
+
 def test_kinematic_factor_on_arrays():
     k = ionsurface.kinematic_factor(np.array([59 / 4, 1.0 / 4]), np.array([152.0, 152.0]))
     assert k[0] == pytest.approx(0.7743529787930606) and np.isnan(k[1])
@@ -128,3 +148,47 @@ def test_energy_axis_as_tofana_converts(demo_series):
         spectra[0], m1=4, flight_path=1.23, time_range=10, time_shift=shift, detector_correction=True
     )
     np.testing.assert_array_equal(one, counts[0])
+
+
+def read_overlay_table(path):
+    """The points of tofana's save-simulated: five lines of what it is, then x,counts."""
+    lines = path.read_text().splitlines()
+    rows = [line.split(",") for line in lines[5:]]
+    return lines[:5], np.array([float(r[0]) for r in rows]), np.array([float(r[1]) for r in rows])
+
+
+def test_simulated_overlay_gives_the_points_of_tofana(demo_series):
+    folder = demo_series[0].parent
+    energies = np.arange(400.0, 2000.0, 10.0)
+    counts = 1000 * np.exp(-0.5 * ((energies - 1500) / 30) ** 2) + 20
+    (folder / "sim.csv").write_text("Energy [eV],Counts\n" + "".join(f"{e:.0f},{c!r}\n" for e, c in zip(energies, counts)))
+    setting = "time-energy-axis\nset time-axis 10\nset m2 63.5\ncalculate\npick 563\nget-peak-position\n"
+    script = (
+        f"open {demo_series[0].name}\nadd-simulated sim.csv\n{setting}close-dialog\n"
+        "simulated-width 0 12 eV\nsave-simulated 0 channels.csv\n"
+        f"{setting}set energy-spectrum on\nset detector-correction on\nok\n"
+        "simulated-scale 0 2.5\nsimulated-width 0 25\nsave-simulated 0 energy.csv\n"
+    )
+    run_script("tofana", folder, script)
+    p = ionsurface.tof_peak(m2=63.5, time_range=10)
+    shift = ionsurface.time_shift(563, channel_estimate=p.channel_estimate, time_range=10)
+    setting = dict(m1=4, flight_path=1.23, time_range=10, time_shift=shift)
+    head, x, y = read_overlay_table(folder / "channels.csv")
+    assert head[3:] == ["FWHM,12,eV", "Channels,Counts"]
+    px, py = ionsurface.simulated_overlay(energies, counts, axis="channel", fwhm=12, fwhm_in_ev=True, **setting)
+    np.testing.assert_array_equal(px, x)
+    np.testing.assert_allclose(py, y, rtol=1e-12, atol=1e-12)
+    head, x, y = read_overlay_table(folder / "energy.csv")
+    assert head[2] == "Scale,2.5,typed"
+    px, py = ionsurface.simulated_overlay(
+        energies, counts, axis="energy", detector_correction=True, fwhm=25, scale=2.5, **setting
+    )
+    np.testing.assert_allclose(px, x, rtol=1e-15)
+    np.testing.assert_allclose(py, y, rtol=1e-12, atol=1e-12)
+    # The particles stay: counts per channel summed give the histogram's particles, as the
+    # detector counts them (times its efficiency).
+    _, per_channel = ionsurface.simulated_overlay(energies, counts, axis="channel", **setting)
+    counted = counts * ionsurface.detector_efficiency((energies + 5) / 1000)
+    assert per_channel.sum() == pytest.approx(counted.sum(), rel=1e-2)
+    with pytest.raises(ValueError, match="one of 'channel', 'time', 'energy'"):
+        ionsurface.simulated_overlay(energies, counts, axis="depth", **setting)

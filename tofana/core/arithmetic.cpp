@@ -57,8 +57,8 @@ std::optional<std::int64_t> referenceChannel(Workbench& wb) {
     }
     if (wb.tof.timeRange == 0 || wb.main.xAxis.empty())
         return std::nullopt;
-    const std::int64_t k =
-        truncToInt64((wb.main.xAxis[0] - wb.unit.cursorX) * 1024 / (wb.tof.timeRange * 1000.0));
+    const std::int64_t k = truncToInt64((wb.main.xAxis[0] - wb.unit.cursorX) * timeAxisChannels(wb) /
+                                        (wb.tof.timeRange * 1000.0));
     wb.controls.statusPanels[2] = std::to_string(k);
     return k;
 }

@@ -107,6 +107,12 @@ PickResult doubleClickOnChart(Workbench& wb) {
     return result;
 }
 
+void forgetInterval(Workbench& wb) {
+    wb.main.intervalChosen = false;
+    wb.unit.firstPointPicked = false;
+    wb.controls.statusPanels[2] = "Empty Interval";
+}
+
 std::string secondsText(std::int32_t ticks) {
     char buffer[64];
     auto [end, ec] =

@@ -31,6 +31,10 @@ struct PickResult {
 // Double-click on the chart at the last mouse position.
 PickResult doubleClickOnChart(Workbench& wb);
 
+// Forgets a picked interval and a pending first end: after a loading or an axis conversion their
+// x values are in the units of an axis that is gone.
+void forgetInterval(Workbench& wb);
+
 // The hint of list item `item`, lines separated by a carriage return; empty for KVEN data.
 std::string hoverHint(const Workbench& wb, int item);
 // Seconds of a tick count (20 ms), in general form with up to 15 significant digits.

@@ -2,6 +2,7 @@
 
 #include "chn_reader.h"
 #include "kven_reader.h"
+#include "list_rules.h"
 #include "paths.h"
 #include "text_files.h"
 
@@ -36,6 +37,13 @@ std::variant<ReadFiles, std::string> readAll(const Workbench& wb, const std::vec
             if (auto* error = std::get_if<std::string>(&read))
                 return std::move(*error);
             files.push_back({path, std::move(std::get<ChnRecord>(read))});
+            // The store has one channel axis: spectra of other analyser settings cannot share it.
+            const ChnFile& first = files.front();
+            const ChnFile& last = files.back();
+            if (last.record.raw.size() != first.record.raw.size())
+                return first.path + " holds " + std::to_string(first.record.raw.size()) + " channels and " +
+                       last.path + " " + std::to_string(last.record.raw.size()) +
+                       "; the spectra of one loading must have one channel count.";
         }
         return ReadFiles(std::move(files));
     }
@@ -64,10 +72,9 @@ void loadChnFiles(Workbench& wb, const std::vector<ChnFile>& files, Outcome& out
         s.realTime = rec.realTime;
         s.startSeconds = rec.startSeconds;
         s.startDateTime = rec.startDateTime;
-        s.counts.resize(CHN_CHANNELS);
-        for (int i = 0; i < CHN_CHANNELS; ++i)
-            s.counts[static_cast<std::size_t>(i)] =
-                liveTimeCorrected(rec.raw[static_cast<std::size_t>(i)], rec.realTime, rec.liveTime);
+        s.counts.resize(rec.raw.size());
+        for (std::size_t i = 0; i < rec.raw.size(); ++i)
+            s.counts[i] = liveTimeCorrected(rec.raw[i], rec.realTime, rec.liveTime);
         s.colour = ColourForPosition(static_cast<int>(wb.main.spectra.size()));
         s.title = TitleFromFileName(file.path);
         s.seriesTitle = s.title;
@@ -132,14 +139,17 @@ Outcome loadPaths(Workbench& wb, const std::vector<std::string>& paths) {
         return out.fail(std::move(*error));
     ReadFiles& files = std::get<ReadFiles>(read);
     ResetWorkbench(wb);
+    forgetInterval(wb);
     if (!wb.dialogPaths.empty())
         wb.controls.applicationTitle =
             "Tofana - " + folderOf(resolvePath(wb.currentFolder, wb.dialogPaths.front()));
     MainWindowState& m = wb.main;
     m.spectra.clear();
     m.spectrumCount = static_cast<std::int32_t>(paths.size());
-    if (std::holds_alternative<std::vector<ChnFile>>(files))
-        m.channelCount = CHN_CHANNELS;
+    if (const auto* chn = std::get_if<std::vector<ChnFile>>(&files))
+        // Every file of the loading holds the channel count of its header, the same for all.
+        m.channelCount =
+            chn->empty() ? CHN_CHANNELS : static_cast<std::int32_t>(chn->front().record.raw.size());
     else if (const auto& kven = std::get<std::vector<KvenFile>>(files); !kven.empty())
         // The first file's table sets the channel count (the line count past the table is only an
         // estimate of its rows: a file may lack the final empty line).

@@ -59,6 +59,7 @@ ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostre
     addMapCommands();
     addPrintCommands();
     addPictureCommands();
+    addOverlayCommands();
 }
 
 int ScriptRunner::run(std::istream& in, const std::string& fileName) {
@@ -353,7 +354,7 @@ std::optional<Outcome> ScriptRunner::setField(const std::string& field, const st
 void ScriptRunner::addPrintCommands() {
     addCommand("print",
                "print list | value ITEM CHANNEL | x CHANNEL | status | dialog | hint ITEM | depth-profiles | "
-               "smooth | preview ITEM CHANNEL | map | map-pixel COLUMN ROW",
+               "smooth | preview ITEM CHANNEL | map | map-pixel COLUMN ROW | overlays | overlay K",
                [this](const Words& a) -> std::optional<Outcome> {
                    const MainWindowState& m = wb_.main;
                    const std::string what = a.empty() ? std::string() : a[0];
@@ -402,6 +403,8 @@ void ScriptRunner::addPrintCommands() {
                        out_ << hint << '\n';
                        return done();
                    }
+                   if (what == "overlays" || what == "overlay")
+                       return printOverlays(a);
                    return printWindowState(a);
                });
 }

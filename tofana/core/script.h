@@ -66,6 +66,9 @@ class ScriptRunner {
     // Runs `action` on the open time-of-flight dialog, or refuses when none is open.
     Outcome withDialog(const std::function<Outcome(TofDialog&)>& action);
     std::optional<Outcome> setField(const std::string& field, const std::string& value);
+    // The simulated spectra over the chart (script_overlays.cpp).
+    void addOverlayCommands();
+    std::optional<Outcome> printOverlays(const Words& args);
     // save-picture and depth-save-picture (script_pictures.cpp).
     void addPictureCommands();
     ViewPictureWriter writeView_;

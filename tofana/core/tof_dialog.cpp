@@ -1,10 +1,12 @@
 #include "tof_dialog.h"
 
 #include "float_checks.h"
+#include "list_rules.h"
 #include "number_text.h"
 #include "paths.h"
 #include "text_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -294,7 +296,7 @@ Outcome calculate(Workbench& wb, TofDialog& dlg) {
         return out.fail("Choose the range of the time axis!");
     // A flight time whose channel the estimate cannot hold (a flight path of kilometres, say)
     // gets no estimate rather than a capped one.
-    const double estimate = roundHalfEven(flightTime * 1024 / tof.timeRange);
+    const double estimate = roundHalfEven(flightTime * timeAxisChannels(wb) / tof.timeRange);
     if (!(std::fabs(estimate) <= std::numeric_limits<std::int32_t>::max()))
         return out.fail("The flight time lies beyond the channels of any time axis: no channel can be "
                         "estimated.");
@@ -319,11 +321,12 @@ Outcome getPeakPosition(Workbench& wb, TofDialog& dlg) {
         // position near the limits of 64-bit integers.
         const double position = static_cast<double>(*p);
         const double estimate = tof.channelEstimate;
+        const double n = timeAxisChannels(wb);
         if (wb.main.axisConverted)
             tof.timeShift = tof.flightTime - position / 1000;
         else
-            tof.timeShift = (estimate + position - 1024) / 1024 * tof.timeRange;
-        tof.shiftText = padLeft(fixedText((position - estimate) / 1024 * tof.timeRange, 3), 4);
+            tof.timeShift = (estimate + position - n) / n * tof.timeRange;
+        tof.shiftText = padLeft(fixedText((position - estimate) / n * tof.timeRange, 3), 4);
         dlg.shiftText = tof.shiftText;
     }
     dlg.okEnabled = true;
@@ -348,14 +351,14 @@ Outcome applyAxis(Workbench& wb, TofDialog& dlg) {
         convertToTime(wb);
     }
     m.axisConverted = true;
+    wb.tof.detectorCorrection = dlg.energySpectrum && dlg.detectorCorrection;
+    forgetInterval(wb);
     ControlState& c = wb.controls;
     if (dlg.energySpectrum) {
         c.bottomAxisTitle = "Energy of particles [eV]";
         c.timeEnergyEnabled = false;
-        if (m.channelCount > 10) {
-            c.bottomAxisAutoMax = false;
-            c.bottomAxisMax = static_cast<double>(truncToInt64(m.xAxis[10]));
-        }
+        c.bottomAxisAutoMax = false;
+        c.bottomAxisMax = energyAxisMaximum(wb);
     } else {
         c.bottomAxisTitle = "Time of flight [ns]";
         if (!wb.options.currentFromFileName)
@@ -364,6 +367,29 @@ Outcome applyAxis(Workbench& wb, TofDialog& dlg) {
     }
     closeTofDialog(wb);
     return out;
+}
+
+double energyAxisMaximum(const Workbench& wb) {
+    // The channels next to zero flight time stand for energies of megaelectronvolts, far above
+    // any scattered projectile (whose energy is at most E0): the chart ends a tenth above the
+    // beam energy, or above the highest energy whose position holds counts when that is lower.
+    const std::vector<double>& x = wb.main.xAxis;
+    if (x.empty())
+        return 0;
+    double top = x.front();
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const bool counted = std::any_of(wb.main.spectra.begin(), wb.main.spectra.end(),
+                                         [i](const Tspektrum& s) { return s.counts[i] != 0; });
+        if (counted) {
+            top = std::min(top, 1.1 * x[i]);
+            break;
+        }
+    }
+    if (wb.main.beamEnergy > 0)
+        top = std::min(top, 1.1 * wb.main.beamEnergy);
+    if (top <= x.back()) // nothing of the axis would be left to see
+        top = x.front();
+    return static_cast<double>(truncToInt64(top));
 }
 
 void setEnergySpectrum(Workbench& wb, TofDialog& dlg, bool ticked) {

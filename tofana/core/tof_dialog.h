@@ -18,7 +18,7 @@ constexpr double HALF_ATOMIC_MASS_UNIT = 8.302694605e-28;
 // The alternative configuration takes the proton mass as 1837 electron masses.
 constexpr double ELECTRON_MASS = 9.11e-31;
 
-// Time ranges offered for the 1024 channels, in microseconds, in the order of the list.
+// Time ranges offered for the channels of a spectrum, in microseconds, in the order of the list.
 constexpr std::uint8_t TIME_RANGES[4] = {5, 10, 20, 2};
 
 // The dialog's inputs and outputs as texts, with the availability of its controls.
@@ -54,8 +54,11 @@ void closeTofDialog(Workbench& wb);
 Outcome calculate(Workbench& wb, TofDialog& dlg);
 // "Get peak position".
 Outcome getPeakPosition(Workbench& wb, TofDialog& dlg);
-// "OK": charge normalisation, time axis, energy axis; `failed` keeps the dialog open.
+// "OK": charge normalisation, time axis, energy axis; `failed` keeps the dialog open. An interval
+// picked on the old axis is forgotten: its ends were in other units.
 Outcome applyAxis(Workbench& wb, TofDialog& dlg);
+// The bottom maximum of a new energy axis (see applyAxis).
+double energyAxisMaximum(const Workbench& wb);
 // A change of the "Energy spectrum" tick.
 void setEnergySpectrum(Workbench& wb, TofDialog& dlg, bool ticked);
 

@@ -6,6 +6,7 @@
 // titles, status panels). The window layer only mirrors this object; a command script drives
 // it without any window.
 #include "line_chart.h"
+#include "simulated_spectrum.h"
 #include "window_tables.h"
 
 #include <array>
@@ -24,6 +25,7 @@ constexpr Colour WHITE = 0xFFFFFF;
 // The system scroll-bar colour, drawn for spectra made by "Subtract".
 constexpr Colour SCROLLBAR_COLOUR = 0xC8C8C8;
 
+// Channels of the usual CHN spectrum, and of the time axis before anything is loaded.
 constexpr int CHN_CHANNELS = 1024;
 
 // One loaded or computed spectrum.
@@ -93,8 +95,9 @@ struct TofState {
     double flightTime = 0;      // microseconds
     std::uint8_t timeRange = 0; // full range of the channels in microseconds, 0 until chosen
     std::int32_t channelEstimate = 0;
-    double timeShift = 0;   // microseconds
-    std::string configPath; // Tofana.cfg in the per-user configuration folder
+    double timeShift = 0;            // microseconds
+    bool detectorCorrection = false; // "Detector  correction" was ticked at the last "OK"
+    std::string configPath;          // Tofana.cfg in the per-user configuration folder
     std::string shiftText;
 };
 
@@ -155,6 +158,7 @@ struct Workbench {
     FileKind dialogKind = FileKind::Chn;          // the open dialog's filter index
     std::function<void(const Gauge&)> onProgress; // lets a window repaint the gauge
     WindowTables tables;                          // shared by the windows of one kind
+    std::vector<Overlay> overlays;                // simulated spectra drawn over the chart, not spectra
 };
 
 // Messages of one command, in the order the window shows them. When `failed` is set, the last
@@ -188,6 +192,11 @@ inline bool onEnergyAxis(const Workbench& wb) {
 // The spectra (or only the ticked ones) in a window title: "scan001" or "scan001 to scan012";
 // empty when there is none.
 std::string seriesName(const Workbench& wb, bool tickedOnly);
+// The channels the time range of the time-of-flight dialog spans: those of the loaded CHN spectra
+// (each channel is the time range divided by their count wide), 1024 before a CHN loading.
+inline int timeAxisChannels(const Workbench& wb) {
+    return !wb.main.kvenMode && wb.main.channelCount >= 2 ? wb.main.channelCount : CHN_CHANNELS;
+}
 // Resets the state before a loading.
 void ResetWorkbench(Workbench& wb);
 // Sets `checkedCount` and `activeSeriesIndex` from the `checked` fields.

@@ -1,6 +1,6 @@
 // Fuzz target: a CHN spectrum file, read and loaded into the store, then divided by the current
 // at the end of its file name (the alternative configuration) on the way to a time axis. A record
-// that loads has 1024 live-time corrected counts, and they stay finite; a file that is not a
+// that loads has the header's count of live-time corrected counts, and they stay finite; a file that is not a
 // spectrum leaves the store as it was.
 #include "chn_reader.h"
 #include "fuzz_fixtures.h"
@@ -18,16 +18,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     std::string_view(reinterpret_cast<const char*>(data), size));
 
     const auto read = readChnRecord("input 7.chn");
+    const int channels = size >= CHN_HEADER_BYTES ? chnChannelCount(data) : 0;
+    const std::size_t recordBytes = chnRecordBytes(static_cast<std::size_t>(channels));
     if (const auto* record = std::get_if<ChnRecord>(&read)) {
-        fuzz::require(size >= CHN_RECORD_BYTES, "a record needs 4128 bytes");
+        fuzz::require(size >= recordBytes && record->raw.size() == static_cast<std::size_t>(channels),
+                      "a record holds the header's channel count");
         fuzz::require(record->startSeconds.size() == 2 && record->startDateTime.size() == 12,
                       "header texts of fixed width");
     } else {
-        // Only a short record, one without the file type -1, or one with a negative count.
+        // Only a short record, one without the file type -1, one whose channel count is out of
+        // range, or one with a negative count.
         bool negative = false;
-        for (std::size_t i = 32; i + 4 <= CHN_RECORD_BYTES && i + 4 <= size; i += 4)
+        for (std::size_t i = 32; i + 4 <= recordBytes && i + 4 <= size; i += 4)
             negative = negative || (data[i + 3] & 0x80) != 0;
-        fuzz::require(size < CHN_RECORD_BYTES || data[0] != 0xFF || data[1] != 0xFF || negative,
+        fuzz::require(size < recordBytes || data[0] != 0xFF || data[1] != 0xFF ||
+                          channels < CHN_MIN_CHANNELS || channels > CHN_MAX_CHANNELS || negative,
                       "only a file that is not a spectrum is refused");
     }
 

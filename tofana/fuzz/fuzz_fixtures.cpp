@@ -1,5 +1,6 @@
 #include "fuzz_fixtures.h"
 
+#include "chn_reader.h"
 #include "loading.h"
 #include "scratch_folder.h"
 
@@ -62,7 +63,9 @@ void checkStore(const Workbench& wb) {
         require(m.kvenEnergies.empty() || m.kvenEnergies.size() == m.xAxis.size(),
                 "one energy per table row");
     else if (!m.spectra.empty())
-        require(m.channelCount == CHN_CHANNELS, "a CHN store has 1024 channels");
+        require(m.channelCount >= CHN_MIN_CHANNELS && m.channelCount <= CHN_MAX_CHANNELS &&
+                    m.channelCount == static_cast<std::int32_t>(m.spectra.front().counts.size()),
+                "a CHN store has the channel count of its files");
 }
 
 } // namespace tofana::fuzz

@@ -47,7 +47,7 @@ const char* HELP =
     "  --version                 show the version and exit\n"
     "\n"
     "Files:\n"
-    "  *.chn                     read: CHN spectra, one 4128-byte record of 1024 channels\n"
+    "  *.chn                     read: CHN spectra, a 32-byte header and 512 to 16384 channels\n"
     "  *.out                     read: kven3n results, the backscattered energy spectrum\n"
     "  current.txt               read: the current of each spectrum, for \"Include current\"\n"
     "  multiply.csv              read: the factors of \"Multiply\"\n"

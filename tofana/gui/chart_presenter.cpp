@@ -1,5 +1,6 @@
 #include "chart_presenter.h"
 
+#include "overlay.h"
 #include "smoothing.h"
 
 #include <cstdio>
@@ -17,6 +18,12 @@ void drawAllSpectra(const Workbench& wb, Chart& chart) {
         const int series = chart.addSeries(s.seriesTitle, s.colour);
         chart.setPoints(series, wb.main.xAxis, preview ? wb.tables.smooth.smoothedPreview[i] : s.counts);
         chart.setSeriesVisible(series, s.checked);
+    }
+    // The simulated spectra follow the spectra, drawn on their axis.
+    for (const Overlay& overlay : wb.overlays) {
+        const auto curve = overlayCurve(wb, overlay);
+        if (const auto* c = std::get_if<OverlayCurve>(&curve))
+            chart.setPoints(chart.addSeries(overlayLegend(overlay), overlay.colour), c->x, c->y);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "leis_map_window.h"
 #include "loading.h"
 #include "message_boxes.h"
+#include "overlay_menu.h"
 #include "picture_files.h"
 #include "qcustomplot_chart.h"
 #include "recent_files.h"
@@ -237,7 +238,10 @@ void TForm1::buildMenus() {
                                     QKeySequence("Ctrl+R"), &TForm1::Reopenallindirectory1Click);
     Savechart1 = addItem(file, "&Save as...", "Savechart1", QKeySequence("Ctrl+S"), &TForm1::Savechart1Click);
     // Quit on the platform's own keys; Ctrl+X is Cut everywhere else.
-    addItem(file, "E&xit", "Exit1", QKeySequence(QKeySequence::Quit), &TForm1::Exit1Click);
+    QAction* exit = addItem(file, "E&xit", "Exit1", QKeySequence(QKeySequence::Quit), &TForm1::Exit1Click);
+    file->insertSeparator(exit);
+    overlayMenu_ = new OverlayMenu(
+        this, file, exit, wb_, [this] { showStore(); }, [this](const Outcome& o) { report(o); });
 
     QMenu* calc = menuBar()->addMenu("&Calculate");
     calc->setToolTipsVisible(true);
@@ -334,6 +338,7 @@ void TForm1::showStore() {
 }
 
 void TForm1::showNewAxis() {
+    intervalMarks_.clear(); // the picked ends were in the units of the old axis
     showStore();
     chart_->restoreAutomaticRanges(); // a zoom into the old axis means nothing on the new one
 }
@@ -729,6 +734,8 @@ void TForm1::imeofflight1Click() {
     });
     connect(tofDialog_, &TForm3::peakTaken, this, [this] {
         peakMark_.reset();
+        if (!wb_.overlays.empty())
+            showStore(); // the simulated spectra are drawn with the new time shift
         showMarkers();
         chart_->redraw(false);
     });

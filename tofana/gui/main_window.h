@@ -36,6 +36,7 @@ class RecentFiles;
 
 namespace tofana {
 
+class OverlayMenu;
 class QCustomPlotChart;
 class TForm3;
 
@@ -64,6 +65,8 @@ class TForm1 : public QMainWindow {
     // Mouse over the chart and double-click at a pixel position of the chart widget.
     void Chart1MouseMove(const QPointF& pixel);
     void Chart1DblClick();
+    // The "Simulated spectra" items of the File menu.
+    OverlayMenu* overlayMenu() const { return overlayMenu_; }
     // The open time-of-flight dialog, if any.
     TForm3* tofDialog() const { return tofDialog_; }
     // The depth-profile window, smoothing dialog and map window opened last, while they are open.
@@ -171,6 +174,7 @@ class TForm1 : public QMainWindow {
     bool ownMessageBoxes_ = true; // failures get the error icon, refusals the warning
     desktop::ChartTools* chartTools_ = nullptr;
     desktop::RecentFiles* recentFiles_ = nullptr;
+    OverlayMenu* overlayMenu_ = nullptr;
     void nameLegendEntries();
     QString dataName() const;
 };

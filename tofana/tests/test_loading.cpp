@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 using namespace tofana;
 using namespace tofana::testing;
@@ -113,6 +115,93 @@ TEST(ChnLoading, AFileThatCannotBeLoadedLeavesTheWorkbenchAsItWas) {
         EXPECT_EQ(wb.main.progressStep, 0);
         EXPECT_FALSE(wb.controls.gauge.active);
     }
+}
+
+TEST(ChnLoading, EveryChannelTheHeaderCountsIsLoaded) {
+    ScratchFolder folder;
+    for (const std::size_t n : {512u, 1024u, 8192u, 16384u}) {
+        ChnContent c;
+        c.realTime = 1000;
+        c.liveTime = 800;
+        c.raw.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            c.raw[i] = static_cast<std::int32_t>(i % 13);
+        const std::string path = folder.file("n" + std::to_string(n) + ".chn");
+        writeChn(path, c);
+        // A trailer after the channels (calibration, descriptions) is not read.
+        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(512, '\x9a');
+        Workbench wb = workbenchIn(folder.path());
+        ASSERT_FALSE(openChosenFiles(wb, {path, path}, FileKind::Chn).failed) << n;
+        EXPECT_EQ(wb.main.channelCount, static_cast<std::int32_t>(n));
+        ASSERT_EQ(wb.main.xAxis.size(), n);
+        EXPECT_EQ(wb.main.xAxis[n - 1], static_cast<double>(n - 1));
+        const auto& counts = wb.main.spectra.at(1).counts;
+        ASSERT_EQ(counts.size(), n);
+        EXPECT_EQ(counts[n - 1], liveTimeCorrected(static_cast<std::int32_t>((n - 1) % 13), 1000, 800)) << n;
+    }
+}
+
+TEST(ChnLoading, ChannelCountsOutsideTheRangeOrShortOfTheirChannelsAreRefused) {
+    ScratchFolder folder;
+    auto withCount = [&](const std::string& name, std::size_t channels, std::size_t bytes) {
+        ChnContent c;
+        c.raw.assign(channels, 1);
+        writeChn(folder.file(name), c, bytes);
+        return folder.file(name);
+    };
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {withCount("256.chn", 256, SIZE_MAX),
+         "the header gives 256 channels (bytes 30-31); a CHN spectrum holds 512 to 16384"},
+        {withCount("32768.chn", 32768, SIZE_MAX),
+         "the header gives 32768 channels (bytes 30-31); a CHN spectrum holds 512 to 16384"},
+        {withCount("short 8192.chn", 8192, 4128), "only 4128 bytes; a CHN spectrum needs 32800"},
+        {withCount("header only.chn", 1024, 20), "only 20 bytes; a CHN spectrum needs a header of 32"},
+    };
+    for (const auto& c : cases) {
+        Workbench wb = workbenchIn(folder.path());
+        const Outcome out = openChosenFiles(wb, {c.path}, FileKind::Chn);
+        ASSERT_TRUE(out.failed) << c.path;
+        EXPECT_EQ(out.messages.back(), c.path + ": " + c.reason);
+        EXPECT_TRUE(wb.main.spectra.empty());
+    }
+}
+
+TEST(ChnLoading, FilesOfDifferentChannelCountsAreRefusedNamingBoth) {
+    ScratchFolder folder;
+    ChnContent wide;
+    wide.raw.assign(2048, 3);
+    writeChn(folder.file("a.chn"), ChnContent{});
+    writeChn(folder.file("b.chn"), ChnContent{});
+    writeChn(folder.file("wide.chn"), wide);
+    Workbench wb = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("a.chn")}, FileKind::Chn).failed);
+    const Workbench before = wb;
+    const Outcome out = openChosenFiles(
+        wb, {folder.file("a.chn"), folder.file("b.chn"), folder.file("wide.chn")}, FileKind::Chn);
+    ASSERT_TRUE(out.failed);
+    EXPECT_EQ(out.messages.back(), folder.file("a.chn") + " holds 1024 channels and " +
+                                       folder.file("wide.chn") +
+                                       " 2048; the spectra of one loading must have one channel count.");
+    EXPECT_EQ(wb.main.spectra.size(), 1u);
+    EXPECT_EQ(wb.main.channelCount, 1024);
+    EXPECT_EQ(wb.dialogPaths, before.dialogPaths);
+}
+
+TEST(ChnLoading, ALoadingForgetsThePickedInterval) {
+    ScratchFolder folder;
+    writeChn(folder.file("a.chn"), ChnContent{});
+    Workbench wb = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("a.chn")}, FileKind::Chn).failed);
+    wb.main.intervalChosen = true;
+    wb.unit.firstPointPicked = true;
+    wb.controls.statusPanels[2] = "Canal choosen: 539";
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("a.chn")}, FileKind::Chn).failed);
+    EXPECT_FALSE(wb.main.intervalChosen);
+    EXPECT_FALSE(wb.unit.firstPointPicked);
+    EXPECT_EQ(wb.controls.statusPanels[2], "Empty Interval");
 }
 
 TEST(ChnLoading, CommandLineFilesLoadOnceAtStart) {

@@ -4,6 +4,7 @@
 #include "script.h"
 #include "tof_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,17 +22,19 @@ static void put32(std::string& bytes, std::size_t offset, std::int32_t v) {
 }
 
 void writeChn(const std::string& path, const ChnContent& c, std::size_t bytes) {
-    std::string record(4128, '\0');
+    const std::size_t n = c.raw.size();
+    std::string record(32 + 4 * n, '\0');
     put32(record, 0, -1);
     record.replace(6, 2, c.startSeconds.substr(0, 2));
     put32(record, 8, c.realTime);
     put32(record, 12, c.liveTime);
     const std::string dt = c.startDateTime.substr(0, 7) + "1" + c.startDateTime.substr(7, 4);
     record.replace(16, 12, dt);
-    put32(record, 28, 1024 << 16);
-    for (std::size_t i = 0; i < 1024; ++i)
+    put32(record, 28, static_cast<std::int32_t>(n << 16));
+    for (std::size_t i = 0; i < n; ++i)
         put32(record, 32 + 4 * i, c.raw[i]);
-    std::ofstream(path, std::ios::binary).write(record.data(), static_cast<std::streamsize>(bytes));
+    std::ofstream(path, std::ios::binary)
+        .write(record.data(), static_cast<std::streamsize>(std::min(bytes, record.size())));
 }
 
 void writeKven(const std::string& path, const std::vector<std::pair<std::string, int>>& rows) {

@@ -25,8 +25,9 @@ struct ChnContent {
     std::vector<std::int32_t> raw = std::vector<std::int32_t>(1024, 0);
 };
 
-// Writes a 4128-byte CHN record (or only its first `bytes` bytes).
-void writeChn(const std::string& path, const ChnContent& content, std::size_t bytes = 4128);
+// Writes a CHN record of as many channels as `content.raw` holds (4128 bytes for 1024), or only
+// its first `bytes` bytes.
+void writeChn(const std::string& path, const ChnContent& content, std::size_t bytes = SIZE_MAX);
 // Writes a KVEN out file whose energy table holds the given (energy text, count) rows.
 void writeKven(const std::string& path, const std::vector<std::pair<std::string, int>>& rows);
 void writeText(const std::string& path, const std::string& text);

@@ -57,6 +57,19 @@ TEST(DataTables, ChannelAxisLayouts) {
     EXPECT_EQ(linesOf(readFile(folder.file("none.dat")))[0], "     ");
 }
 
+TEST(DataTables, EveryChannelOfALongSpectrumIsWritten) {
+    std::vector<double> counts(16384, 0.0);
+    counts[12345] = 77;
+    Workbench wb = storeOf({counts});
+    const auto dat = datTable(wb);
+    const auto csv = csvTable(wb);
+    ASSERT_EQ(dat.size(), 16385u);
+    ASSERT_EQ(csv.size(), 16385u);
+    // Five digits leave no blank before the count's field of 9 characters.
+    EXPECT_EQ(dat[1 + 12345], "12345" + std::string(7, ' ') + "77");
+    EXPECT_EQ(csv.back(), "16383,0");
+}
+
 TEST(DataTables, ConvertedAxesUseThreeDecimalsAndTheirHeaders) {
     ScratchFolder folder;
     Workbench wb = loadedWorkbench(folder, 1, sparseRaw);

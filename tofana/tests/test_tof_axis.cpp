@@ -2,7 +2,9 @@
 // normalisation from current.txt and Tofana.cfg. Reference values come from an independent
 // double-precision evaluation of the same formulas.
 #include "arithmetic.h"
+#include "depth_profiles.h"
 #include "loading.h"
+#include "number_text.h"
 #include "test_support.h"
 #include "tof_dialog.h"
 
@@ -35,6 +37,13 @@ TofDialog calculatedDialog(Workbench& wb) {
 void pickPeak(Workbench& wb, TofDialog& dlg, const std::string& position) {
     wb.main.peakPositionText = position;
     ASSERT_FALSE(getPeakPosition(wb, dlg).failed);
+}
+
+// The refusal of "Add depth profile" on the workbench, empty when a profile is added.
+std::string addDepthProfileRefusal(Workbench& wb) {
+    DepthWindow window;
+    const Outcome out = addDepthProfile(wb, window, false);
+    return out.messages.empty() ? std::string() : out.messages.back();
 }
 
 } // namespace
@@ -192,8 +201,76 @@ TEST(TofAxis, EnergyAxisReversesAndTransformsTheIntensity) {
         EXPECT_EQ(counts[0], 0);
         EXPECT_EQ(wb.controls.bottomAxisTitle, "Energy of particles [eV]");
         EXPECT_FALSE(wb.controls.timeEnergyEnabled);
+        // The axis ends a tenth above E0 = 2000 eV, not at the megaelectronvolts of position 10.
         EXPECT_FALSE(wb.controls.bottomAxisAutoMax);
-        EXPECT_EQ(wb.controls.bottomAxisMax, 3282298);
+        EXPECT_EQ(wb.controls.bottomAxisMax, 2200);
+    }
+}
+
+TEST(TofAxis, EnergyAxisEndsWhereTheSpectraAre) {
+    // Counts only below 1500 eV: the chart ends a tenth above the highest energy with counts.
+    const std::vector<double> x{3e6, 1e5, 1800, 1500, 900, 400};
+    const struct {
+        double beamEnergy;
+        std::vector<double> counts;
+        double maximum;
+    } cases[] = {
+        {2000, {0, 0, 0, 5, 9, 2}, 1650},
+        {1000, {0, 0, 0, 5, 9, 2}, 1100},   // E0 with its margin is lower still
+        {2000, {0, 4, 7, 5, 9, 2}, 2200},   // counts up to high energies: E0 with its margin
+        {2000, {0, 0, 0, 0, 0, 0}, 2200},   // nothing counted
+        {100, {0, 0, 0, 5, 9, 2}, 3000000}, // E0 below the whole axis: all of it
+    };
+    for (const auto& c : cases) {
+        Workbench wb = storeOf({c.counts});
+        wb.main.xAxis = x;
+        wb.main.beamEnergy = c.beamEnergy;
+        EXPECT_EQ(energyAxisMaximum(wb), c.maximum) << c.beamEnergy;
+    }
+}
+
+TEST(TofAxis, AConversionForgetsTheIntervalPickedOnTheOldAxis) {
+    ScratchFolder folder;
+    for (const bool energy : {false, true}) {
+        Workbench wb = loadedWorkbench(folder, 2, flatRaw);
+        wb.main.intervalStart = 539;
+        wb.main.intervalEnd = 589;
+        wb.main.intervalChosen = true;
+        wb.unit.firstPointPicked = true;
+        TofDialog dlg = calculatedDialog(wb);
+        pickPeak(wb, dlg, "563");
+        setEnergySpectrum(wb, dlg, energy);
+        ASSERT_FALSE(applyAxis(wb, dlg).failed);
+        EXPECT_FALSE(wb.main.intervalChosen);
+        EXPECT_FALSE(wb.unit.firstPointPicked);
+        EXPECT_EQ(wb.controls.statusPanels[2], "Empty Interval");
+        EXPECT_EQ(addDepthProfileRefusal(wb), "Interval not choosen!!");
+    }
+}
+
+TEST(TofAxis, TheLoadedChannelCountSetsTheChannelWidth) {
+    ScratchFolder folder;
+    for (const int n : {1024, 2048, 16384}) {
+        SCOPED_TRACE(n);
+        ChnContent c;
+        c.raw.assign(static_cast<std::size_t>(n), 7);
+        writeChn(folder.file("n.chn"), c);
+        Workbench wb = workbenchIn(folder.path());
+        ASSERT_FALSE(openChosenFiles(wb, {folder.file("n.chn")}, FileKind::Chn).failed);
+        TofDialog dlg = calculatedDialog(wb);
+        const double estimate = desktop::roundHalfEven(wb.tof.flightTime * n / 10);
+        EXPECT_EQ(dlg.channelText, std::to_string(static_cast<int>(estimate)));
+        pickPeak(wb, dlg, std::to_string(n / 2));
+        EXPECT_DOUBLE_EQ(wb.tof.timeShift, (estimate + n / 2 - n) / n * 10);
+        ASSERT_FALSE(applyAxis(wb, dlg).failed);
+        const auto last = static_cast<std::size_t>(n - 1);
+        EXPECT_NEAR(wb.main.xAxis[last], wb.tof.timeShift * 1000, 1e-9);
+        EXPECT_NEAR(wb.main.xAxis[0], (10 + wb.tof.timeShift) * 1000, 1e-9);
+        // "Normalize" finds the channel of a picked time with the same width.
+        wb.unit.firstPointPicked = true;
+        wb.unit.cursorX = wb.main.xAxis[0] - 100.5 * 10000.0 / n;
+        ASSERT_FALSE(normalizeChecked(wb).failed);
+        EXPECT_EQ(wb.controls.statusPanels[2], "100");
     }
 }
 
