@@ -88,7 +88,19 @@ void ScriptEngine::execute(const Words& words) {
     const Words args(words.begin() + 1, words.end());
     // Every command computes at the speed of a fresh program, whatever ran before it.
     cleanVectorState();
-    if (args.size() < c.minArgs || args.size() > c.maxArgs || !c.run(args))
+    if (args.size() < c.minArgs || args.size() > c.maxArgs)
+        throw ScriptError("usage: " + c.usage);
+    bool fits = false;
+    try {
+        fits = c.run(args);
+    } catch (...) {
+        if (after_)
+            after_(words.front());
+        throw;
+    }
+    if (after_)
+        after_(words.front());
+    if (!fits)
         throw ScriptError("usage: " + c.usage);
 }
 

@@ -73,6 +73,10 @@ class ScriptEngine {
     void stop() { stopped_ = true; }
     bool stopped() const { return stopped_; }
 
+    // Runs after every command that ran, whether or not it ended as an error, with the command's
+    // name: where a program records the undo step the command made.
+    void setAfterCommand(std::function<void(const std::string& name)> after) { after_ = std::move(after); }
+
     std::ostream& out() const { return out_; }
     std::ostream& err() const { return err_; }
 
@@ -84,6 +88,7 @@ class ScriptEngine {
     ScriptTexts texts_;
     std::map<std::string, ScriptCommand> commands_;
     bool stopped_ = false;
+    std::function<void(const std::string& name)> after_;
 };
 
 } // namespace desktop

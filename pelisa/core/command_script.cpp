@@ -2,6 +2,7 @@
 
 #include "readouts.h"
 #include "script_engine.h"
+#include "undo_steps.h"
 #include "xps_error.h"
 #include "xps_export.h"
 
@@ -132,7 +133,7 @@ void requireColumn(const XpsSession& s, int column) {
                        std::to_string(width - 1) + ")");
 }
 
-std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out,
+std::map<std::string, Command> commandTable(XpsSession& s, SessionUndo& undo, std::ostream& out,
                                             const ImageViewWriter& imageView) {
     constexpr std::size_t ANY = SIZE_MAX;
     // Scripts may be written with '\\' between folders; they are read as '/'.
@@ -178,8 +179,29 @@ std::map<std::string, Command> commandTable(XpsSession& s, std::ostream& out,
               s.saveVamas(path);
           }}},
         {"print",
+<<<<<<< HEAD
          {"print sections | print shifts | print row ROW | print blocks | print window", 1, 2,
           [&s, &out](const Args& a) { print(s, a, out); }}},
+=======
+         {"print sections | print shifts | print row ROW | print undo", 1, 2,
+          [&s, &undo, &out](const Args& a) {
+              if (a[0] == "undo" && a.size() == 1)
+                  return desktop::printUndoSteps(out, undo.history().undoNames(), undo.history().redoNames());
+              print(s, a, out);
+          }}},
+        {"undo",
+         {"undo", 0, 0,
+          [&s, &undo](const Args&) {
+              if (!undo.undo(s))
+                  throw XpsError(desktop::NOTHING_TO_UNDO);
+          }}},
+        {"redo",
+         {"redo", 0, 0,
+          [&s, &undo](const Args&) {
+              if (!undo.redo(s))
+                  throw XpsError(desktop::NOTHING_TO_REDO);
+          }}},
+>>>>>>> i23u
         // The section image with axes and grey-scale bar, 800 x 600 pixels unless a size is given.
         {"save-image-view",
          {"save-image-view FILE.png|FILE.pdf [WIDTH HEIGHT]", 1, 3,
@@ -220,10 +242,15 @@ int runScript(std::istream& script, const std::string& scriptName, XpsSession& s
     } scope{session, session.notify()};
     session.setNotify([&err](const std::string& text) { err << text << '\n'; });
     desktop::ScriptEngine engine(out, err, desktop::ScriptTexts{"unterminated quote"});
-    for (auto& [name, command] : commandTable(session, out, imageView))
+    // Every command that changes the series becomes a step that `undo` takes back.
+    SessionUndo undo;
+    undo.start(session);
+    for (auto& [name, command] : commandTable(session, undo, out, imageView))
         engine.add(name, desktop::ScriptCommand{command.usage, command.minArgs, command.maxArgs,
-                                                [run = std::move(command.run)](const Args& a) {
+                                                [&session, &undo, step = stepOfCommand(name),
+                                                 run = std::move(command.run)](const Args& a) {
                                                     run(a);
+                                                    undo.settle(session, step);
                                                     return true;
                                                 }});
     return engine.run(script, scriptName);

@@ -112,6 +112,7 @@ void TXPSForm::buildMenus() {
     QAction* quit = file->addAction("&Quit", this, &QWidget::close);
     quit->setObjectName("Quit1");
     quit->setShortcut(QKeySequence("Ctrl+Q"));
+    buildEditMenu();
     desktop::addHelpMenu(this,
                          {"pelisa", "pelisa", SUITE_VERSION,
                           "XPS processing tool: aligns the peak of a series of photoelectron spectra."});
@@ -343,12 +344,16 @@ void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
     std::vector<std::string> paths;
     for (const QString& f : files)
         paths.push_back(f.toStdString());
+    if (!mayDiscardAlignment(ALIGNMENT_QUESTION_OPEN))
+        return;
     try {
         session_.open(paths, format);
     } catch (const std::exception& e) {
         fail(QString::fromStdString(e.what()));
         return;
     }
+    markSaved();
+    settleUndo(STEP_OPEN);
     chart_->clear();
     energiesShown_ = 0;
     syncFromSession();
@@ -374,6 +379,7 @@ void TXPSForm::SpinSectionChange(int value) {
 void TXPSForm::BSmoothClick(bool down) {
     command([&] { session_.setSmooth(down); });
     syncFromSession();
+    settleUndo(STEP_SMOOTH);
 }
 
 void TXPSForm::SSquareChange(int value) {
@@ -382,6 +388,7 @@ void TXPSForm::SSquareChange(int value) {
     command([&] { session_.setSquareSize(value); });
     if (session_.loaded())
         showImage();
+    settleUndo(STEP_SQUARE);
 }
 
 void TXPSForm::ChallClick(bool ticked) {
@@ -397,14 +404,21 @@ void TXPSForm::ComboBox1Change(int index) {
 void TXPSForm::BstraightClick() {
     command([&] { session_.straight(); });
     syncFromSession();
+    settleUndo(STEP_STRAIGHT);
 }
 
 void TXPSForm::BSaveClick() {
-    command([&] { session_.saveTextFiles(); });
+    command([&] {
+        session_.saveTextFiles();
+        markSaved();
+    });
 }
 
 void TXPSForm::BSaveuniClick() {
-    command([&] { session_.saveUnifit(); });
+    command([&] {
+        session_.saveUnifit();
+        markSaved();
+    });
 }
 
 void TXPSForm::BSaveBitClick() {

@@ -4,10 +4,12 @@
 
 #include "row_chart.h"
 #include "section_image_view.h"
+#include "undo_steps.h"
 #include "xps_session.h"
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -23,7 +25,8 @@ class QAction;
 
 namespace desktop {
 class RecentFiles;
-}
+class UndoMenu;
+} // namespace desktop
 
 namespace pelisa {
 
@@ -45,6 +48,14 @@ class TXPSForm : public QMainWindow {
     ~TXPSForm() override;
 
     XpsSession& session() { return session_; }
+    // Asks before an aligned series that was not saved is thrown away (a yes/no question whose
+    // default keeps it); tests answer instead.
+    using Question = std::function<bool(QWidget* parent, const QString& text)>;
+    void setQuestionHandler(Question ask) { ask_ = std::move(ask); }
+    // Edit > Undo and Redo (xps_form_undo.cpp).
+    void EditUndoClick();
+    void EditRedoClick();
+    const SessionUndo& undoHistory() const { return undo_; }
     // Shows every control as the session's state says (after a command script ran on it).
     void syncFromSession();
 
@@ -96,6 +107,8 @@ class TXPSForm : public QMainWindow {
     // file's extension decides the format.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Quitting asks while an aligned series is not saved.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildControls();
@@ -109,6 +122,13 @@ class TXPSForm : public QMainWindow {
     void fail(const QString& text);
     // Runs one command; a failure is shown in a message box and ends the command.
     void command(const std::function<void()>& run);
+    void buildEditMenu();
+    // After a command: a change of the series becomes the undo step `step`; the menu follows.
+    void settleUndo(const std::string& step);
+    // True when no aligned series would be lost, or the user agrees to lose it.
+    bool mayDiscardAlignment(const char* question);
+    // The series as opened or last saved as text tables.
+    void markSaved();
 
     XpsSession session_;
     std::unique_ptr<RowChart> chart_;
@@ -125,6 +145,10 @@ class TXPSForm : public QMainWindow {
     QAction* saveItems_[3] = {};
     QAction* saveVamasItem_ = nullptr;
     desktop::RecentFiles* recentFiles_ = nullptr;
+    SessionUndo undo_;
+    desktop::UndoMenu* undoMenu_ = nullptr;
+    Question ask_;
+    std::uint64_t savedSeries_ = 0;
 };
 
 } // namespace pelisa

@@ -60,9 +60,12 @@ ScriptRunner::ScriptRunner(Workbench& wb, PictureWriter writePicture, std::ostre
     addPrintCommands();
     addPictureCommands();
     addOverlayCommands();
+    addUndoCommands();
+    undo_.start(wb_);
 }
 
 int ScriptRunner::run(std::istream& in, const std::string& fileName) {
+    undo_.start(wb_); // the spectra loaded at start are where Undo ends
     return engine_.run(in, fileName);
 }
 
@@ -74,8 +77,11 @@ void ScriptRunner::addCommand(const std::string& name, std::string usage,
                               std::function<std::optional<Outcome>(const Words&)> run) {
     // The messages of a command go to the error stream in the window's order; the one that ends
     // it as an error is handed to the engine, which writes it after "FILE:LINE: ".
-    auto runAndReport = [this, run = std::move(run)](const Words& args) {
+    auto runAndReport = [this, name, run = std::move(run)](const Words& args) {
+        const std::string step =
+            name == "smooth-ok" && smoothDialog_ ? smoothStepName(*smoothDialog_) : stepOfCommand(name);
         const auto outcome = run(args);
+        settleUndo(step);
         if (!outcome)
             return false;
         const auto& messages = outcome->messages;
@@ -354,7 +360,7 @@ std::optional<Outcome> ScriptRunner::setField(const std::string& field, const st
 void ScriptRunner::addPrintCommands() {
     addCommand("print",
                "print list | value ITEM CHANNEL | x CHANNEL | status | dialog | hint ITEM | depth-profiles | "
-               "smooth | preview ITEM CHANNEL | map | map-pixel COLUMN ROW | overlays | overlay K",
+                "smooth | preview ITEM CHANNEL | map | map-pixel COLUMN ROW | overlays | overlay K | undo | depth-undo",
                [this](const Words& a) -> std::optional<Outcome> {
                    const MainWindowState& m = wb_.main;
                    const std::string what = a.empty() ? std::string() : a[0];
@@ -405,6 +411,8 @@ void ScriptRunner::addPrintCommands() {
                    }
                    if (what == "overlays" || what == "overlay")
                        return printOverlays(a);
+                   if (what == "undo" || what == "depth-undo")
+                       return printUndo(a);
                    return printWindowState(a);
                });
 }

@@ -11,6 +11,7 @@
 #include "smoothing.h"
 #include "tables.h"
 #include "tof_dialog.h"
+#include "undo_steps.h"
 #include "workbench.h"
 
 #include <functional>
@@ -72,6 +73,14 @@ class ScriptRunner {
     // save-picture and depth-save-picture (script_pictures.cpp).
     void addPictureCommands();
     ViewPictureWriter writeView_;
+    // undo, redo, depth-undo, depth-redo and their read-outs (script_undo.cpp).
+    void addUndoCommands();
+    std::optional<Outcome> printUndo(const Words& args);
+    // After every command: a change of the store or of the chosen depth window's profiles
+    // becomes an undo step named after the command.
+    void settleUndo(const std::string& step);
+    WorkbenchUndo undo_;
+    std::vector<DepthUndo> depthUndo_; // one per open depth-profile window, as `depthWindows_`
 
     Workbench& wb_;
     std::optional<TofDialog> dialog_;          // the open time-of-flight dialog

@@ -73,6 +73,7 @@ void ScriptRunner::addDepthCommands() {
         Outcome out = openDepthWindow(wb_, window);
         if (wb_.main.depthWindowCount > before) {
             depthWindows_.push_back(std::move(window));
+            depthUndo_.emplace_back().start(wb_, depthWindows_.back());
             currentDepth_ = depthWindows_.size() - 1;
         }
         return out;
@@ -140,6 +141,7 @@ void ScriptRunner::addDepthCommands() {
     // window opened last.
     item("depth-close", [this](DepthWindow&) {
         depthWindows_.erase(depthWindows_.begin() + static_cast<std::ptrdiff_t>(currentDepth_));
+        depthUndo_.erase(depthUndo_.begin() + static_cast<std::ptrdiff_t>(currentDepth_));
         currentDepth_ = depthWindows_.empty() ? 0 : depthWindows_.size() - 1;
         closeDepthWindow(wb_);
         return done();

@@ -86,6 +86,7 @@ void TForm2::buildMenus() {
     close1->setShortcut(QKeySequence("Ctrl+X"));
     connect(close1, &QAction::triggered, this, &QWidget::close);
 
+    buildEditMenu();
     QMenu* depth = menuBar()->addMenu("&Depth profiles");
     depth->menuAction()->setShortcut(QKeySequence("Ctrl+A"));
     // The alternative configuration puts the adds on Ctrl+A and has no "Show Noise".
@@ -114,6 +115,7 @@ Outcome TForm2::FormShow() {
     const int before = wb_.main.depthWindowCount;
     const Outcome out = openDepthWindow(wb_, state_);
     open_ = wb_.main.depthWindowCount > before;
+    undo_.start(wb_, state_); // the first profile is where Undo ends
     // The caption, then the series the profiles are made of.
     if (const std::string series = seriesName(wb_, true); open_ && !series.empty())
         setWindowTitle(qs("Depth profile \u2014 " + series));
@@ -147,6 +149,7 @@ void TForm2::addProfile(bool corrected) {
         emit backgroundDrawn(state_.backgroundLines);
     report(out);
     showProfiles();
+    settleUndo(corrected ? STEP_ADD_CORRECTED : STEP_ADD_PROFILE);
 }
 
 void TForm2::AddAnotherClick() {
@@ -160,11 +163,13 @@ void TForm2::Addcorrecteddepthprofile1Click() {
 void TForm2::Normalize1Click() {
     normalizeProfiles(state_);
     showProfiles();
+    settleUndo(STEP_DEPTH_NORMALIZE);
 }
 
 void TForm2::Arithmeticalaverage1Click() {
     averageProfiles(wb_, state_);
     showProfiles();
+    settleUndo(STEP_AVERAGE);
 }
 
 void TForm2::Showlegend1Click() {
@@ -177,6 +182,7 @@ void TForm2::Cleargraph1Click() {
         return;
     clearProfiles(state_);
     showProfiles();
+    settleUndo(STEP_CLEAR);
 }
 
 void TForm2::Noisecorrection1Click() {
@@ -189,6 +195,7 @@ void TForm2::Noisecorrection1Click() {
 void TForm2::ShowNoise1Click() {
     showNoise(state_);
     showProfiles();
+    settleUndo(STEP_SHOW_NOISE);
 }
 
 void TForm2::Saveas1Click() {
@@ -219,6 +226,11 @@ void TForm2::saveAs(const QString& path, SaveType type) {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
+    if (open_ && !closingWithMain_ && unsavedProfiles(state_) &&
+        !askUser_("The depth profiles were not saved. Close the window anyway?")) {
+        event->ignore();
+        return;
+    }
     if (open_) {
         closeDepthWindow(wb_);
         open_ = false;

@@ -2,6 +2,7 @@
 // The window "Depth profile": its menu items map onto the depth-profile commands of the core,
 // its chart shows one curve per profile against the running number of the spectrum.
 #include "depth_profiles.h"
+#include "undo_steps.h"
 #include "workbench.h"
 
 #include <QMainWindow>
@@ -15,6 +16,7 @@ class QCustomPlot;
 namespace desktop {
 class ChartTools;
 class QcpChart;
+class UndoMenu;
 } // namespace desktop
 
 namespace tofana {
@@ -45,6 +47,12 @@ class TForm2 : public QMainWindow {
     void ShowNoise1Click();
     // What the save dialog does once a name and type are chosen.
     void saveAs(const QString& path, SaveType type);
+    // Edit > Undo and Redo of the profiles (depth_window_undo.cpp).
+    void EditUndoClick();
+    void EditRedoClick();
+    const DepthUndo& undoHistory() const { return undo_; }
+    // The main window closes and has asked about unsaved profiles already.
+    void closeWithMainWindow() { closingWithMain_ = true; }
 
   signals:
     // "Noise correction" changed the counts: the main window draws the spectra anew.
@@ -63,6 +71,9 @@ class TForm2 : public QMainWindow {
     void addProfile(bool corrected);
     void showProfiles();
     void report(const Outcome& outcome);
+    void buildEditMenu();
+    // After a command: a change of the profiles becomes the undo step `step`; the menu follows.
+    void settleUndo(const std::string& step);
 
     Workbench& wb_;
     DepthWindow state_;
@@ -72,6 +83,9 @@ class TForm2 : public QMainWindow {
     QString dataName() const;
     QAction* Showlegend1 = nullptr;
     bool open_ = false;
+    bool closingWithMain_ = false;
+    DepthUndo undo_;
+    desktop::UndoMenu* undoMenu_ = nullptr;
     std::function<void(const QString&)> showMessage_;
     std::function<bool(const QString&)> askUser_;
 };

@@ -243,6 +243,7 @@ void TForm1::buildMenus() {
     overlayMenu_ = new OverlayMenu(
         this, file, exit, wb_, [this] { showStore(); }, [this](const Outcome& o) { report(o); });
 
+    buildEditMenu();
     QMenu* calc = menuBar()->addMenu("&Calculate");
     calc->setToolTipsVisible(true);
     imeofflight1 = addItem(calc, "&Time / Energy axis...", "imeofflight1", QKeySequence("Ctrl+T"),
@@ -434,10 +435,11 @@ void TForm1::showMarkers() {
 // ---- loading and saving ------------------------------------------------------------------
 
 // A loading that failed changed nothing: the chart keeps its curves and the user's zoom.
-void TForm1::showLoading(const Outcome& outcome) {
+void TForm1::showLoading(const Outcome& outcome, const std::string& step) {
     if (!outcome.failed) {
         savedStore_ = storeFingerprint(wb_.main);
         showNewAxis();
+        settleUndo(step);
     }
     onGauge(wb_.controls.gauge);
     report(outcome);
@@ -448,9 +450,13 @@ void TForm1::FormCreate() {
         return;
     const Outcome outcome = loadStartFiles(wb_);
     showLoading(outcome);
+    undo_.start(wb_); // Undo goes back as far as the files of the command line
+    settleUndo({});
 }
 
 void TForm1::openFiles(const QStringList& paths, FileKind kind) {
+    if (!mayDiscardStore("open other files"))
+        return;
     showLoading(openChosenFiles(wb_, toPaths(paths), kind));
 }
 
@@ -476,7 +482,7 @@ int TForm1::unsavedDepthWindows() const {
     return count;
 }
 
-bool TForm1::mayDiscardStore() {
+bool TForm1::mayDiscardStore(const QString& action) {
     const bool store = wb_.main.spectrumCount > 0 && storeFingerprint(wb_.main) != savedStore_;
     const int profiles = unsavedDepthWindows();
     if (!store && profiles == 0)
@@ -487,7 +493,7 @@ bool TForm1::mayDiscardStore() {
     if (profiles > 0)
         what += QString(store ? ", and the depth-profile windows hold" : "The depth-profile windows hold") +
                 " profiles that were not saved";
-    return askUser_(what + ". Discard them and load the files again?");
+    return askUser_(what + ". Discard them and " + action + "?");
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -497,6 +503,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    for (TForm2* window : findChildren<TForm2*>())
+        window->closeWithMainWindow(); // asked above
     // The secondary windows go with the main window, so that the program ends.
     for (QWidget* window : findChildren<QWidget*>())
         if (window->isWindow() && window->isVisible())
@@ -506,7 +514,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::Reopenallindirectory1Click() {
     if (!mayDiscardStore())
         return;
-    showLoading(reopenAllInDir(wb_));
+    showLoading(reopenAllInDir(wb_), STEP_REOPEN);
 }
 
 void TForm1::saveChartAs(const QString& path, SaveType type) {
@@ -579,30 +587,35 @@ void TForm1::ButNoneClick() {
 void TForm1::ButSumClick() {
     const Outcome outcome = sumChecked(wb_);
     showStore();
+    settleUndo(STEP_SUM);
     report(outcome);
 }
 
 void TForm1::ButSubClick() {
     const Outcome outcome = subtractChecked(wb_);
     showStore();
+    settleUndo(STEP_SUBTRACT);
     report(outcome);
 }
 
 void TForm1::Normalize1Click() {
     const Outcome outcome = normalizeChecked(wb_);
     showStore();
+    settleUndo(STEP_NORMALIZE);
     report(outcome);
 }
 
 void TForm1::Multiplybyvaluesof1Click() {
     const Outcome outcome = multiplyByFile(wb_);
     showStore();
+    settleUndo(STEP_MULTIPLY);
     report(outcome);
 }
 
 void TForm1::RealtimeCorrection1Click() {
     const Outcome outcome = setRealtimeCorrection(wb_, RealtimeCorrection1->isChecked());
     showStore();
+    settleUndo(STEP_REALTIME);
     report(outcome);
 }
 
@@ -695,7 +708,10 @@ void TForm1::DepthSpectrum1Click() {
     auto* window = new TForm2(wb_, this);
     window->setMessageHandler(showMessage_);
     window->setQuestionHandler(askUser_);
-    connect(window, &TForm2::storeChanged, this, &TForm1::showStore);
+    connect(window, &TForm2::storeChanged, this, [this] {
+        showStore();
+        settleUndo(STEP_NOISE);
+    });
     connect(window, &TForm2::backgroundDrawn, this, &TForm1::showBackground);
     connect(window, &TForm2::closed, this, [this, window] {
         // The background lines of a corrected profile go with the window that drew them.
@@ -727,7 +743,10 @@ void TForm1::imeofflight1Click() {
     if (tofDialog_)
         tofDialog_->close();
     tofDialog_ = new TForm3(wb_, this);
-    connect(tofDialog_, &TForm3::storeChanged, this, &TForm1::showNewAxis);
+    connect(tofDialog_, &TForm3::storeChanged, this, [this] {
+        showNewAxis();
+        settleUndo(STEP_AXIS);
+    });
     connect(tofDialog_, &TForm3::linesChanged, this, [this] {
         showMarkers();
         chart_->redraw(false);
@@ -756,7 +775,10 @@ void TForm1::imeofflight1Click() {
 void TForm1::Smooth1Click() {
     auto* dialog = new TForm4(wb_, this);
     dialog->setMessageHandler(showMessage_);
-    connect(dialog, &TForm4::storeChanged, this, &TForm1::showStore);
+    connect(dialog, &TForm4::storeChanged, this, [this, dialog] {
+        showStore();
+        settleUndo(smoothStepName(dialog->state()));
+    });
     smoothDialog_ = dialog;
     dialog->FormShow();
     desktop::placeBeside(dialog, this);

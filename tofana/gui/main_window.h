@@ -8,6 +8,7 @@
 #include "list_rules.h"
 #include "smooth_dialog_window.h"
 #include "tables.h"
+#include "undo_steps.h"
 #include "workbench.h"
 
 #include <QMainWindow>
@@ -32,6 +33,7 @@ class QWidget;
 namespace desktop {
 class ChartTools;
 class RecentFiles;
+class UndoMenu;
 } // namespace desktop
 
 namespace tofana {
@@ -77,6 +79,10 @@ class TForm1 : public QMainWindow {
     void DepthSpectrum1Click();
     void Smooth1Click();
     void Histogram1Click();
+    // Edit > Undo and Redo: the store as it was before (after) the step the menu names.
+    void EditUndoClick();
+    void EditRedoClick();
+    const WorkbenchUndo& undoHistory() const { return undo_; }
     // Redraws every series and shows the whole state (after counts or the axis changed).
     void showStore();
     // The same after a loading or an axis conversion: the ranges follow the data again.
@@ -97,11 +103,16 @@ class TForm1 : public QMainWindow {
                      void (TForm1::*handler)(), bool checkable = false);
     void report(const Outcome& outcome);
     // Shows the store after a loading; a loading that failed changed nothing.
-    void showLoading(const Outcome& outcome);
+    void showLoading(const Outcome& outcome, const std::string& step = STEP_OPEN);
+    // The Edit menu (main_window_undo.cpp).
+    void buildEditMenu();
+    // After a command: a change of the store becomes the undo step `step`; the menu follows.
+    void settleUndo(const std::string& step);
     // The open depth-profile windows that hold profiles not saved since they last changed.
     int unsavedDepthWindows() const;
-    // True when nothing would be lost by replacing the store, or the user agrees to lose it.
-    bool mayDiscardStore();
+    // True when nothing would be lost by replacing the store, or the user agrees to lose it;
+    // `action` ends the question ("load the files again").
+    bool mayDiscardStore(const QString& action = "load the files again");
     void showTicks();
     void showControls();
     void rebuildList();
@@ -175,6 +186,8 @@ class TForm1 : public QMainWindow {
     desktop::ChartTools* chartTools_ = nullptr;
     desktop::RecentFiles* recentFiles_ = nullptr;
     OverlayMenu* overlayMenu_ = nullptr;
+    WorkbenchUndo undo_;
+    desktop::UndoMenu* undoMenu_ = nullptr;
     void nameLegendEntries();
     QString dataName() const;
 };

@@ -112,9 +112,11 @@ VankimpScript::VankimpScript(Session& session, ScriptPictures pictures, std::ost
     addMapCommands();
     addPrintCommands();
     addPictureCommands();
+    addUndoCommands();
 }
 
 int VankimpScript::run(std::istream& in, const std::string& fileName) {
+    undo_.start(session_.main); // the chart at start is where Undo ends
     return engine_.run(in, fileName);
 }
 
@@ -354,7 +356,7 @@ void VankimpScript::addMapCommands() {
 void VankimpScript::addPrintCommands() {
     const char* usage =
         "print particles|average-energy|caption|cone-gamma|saved|chart|points [N]|angle-chart|"
-        "angle-points [N]|map-maximum|map-cell ROW COLUMN";
+        "angle-points [N]|map-maximum|map-cell ROW COLUMN|undo";
     engine_.add("print", ScriptCommand{usage, 1, 3, [this](const Words& a) {
                                            const MainState& m = session_.main;
                                            std::ostream& out = engine_.out();
@@ -370,6 +372,9 @@ void VankimpScript::addPrintCommands() {
                                                out << m.CosZ << '\n';
                                            else if (what == "saved" && rest.empty())
                                                out << (m.SavedFlag ? "yes" : "no") << '\n';
+                                           else if (what == "undo" && rest.empty())
+                                               desktop::printUndoSteps(out, undo_.history().undoNames(),
+                                                                       undo_.history().redoNames());
                                            else if (what == "chart" && rest.empty())
                                                out << m.chart.title << '\n'
                                                    << m.chart.bottomTitle << '\n'

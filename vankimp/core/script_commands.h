@@ -6,6 +6,7 @@
 #include "line_chart.h"
 #include "script_engine.h"
 #include "session.h"
+#include "undo_steps.h"
 
 #include <functional>
 #include <iosfwd>
@@ -50,6 +51,8 @@ class VankimpScript {
     bool printSettings(const std::string& what, const desktop::Words& rest);
     // save-picture and angle-save-picture (script_pictures.cpp).
     void addPictureCommands();
+    // undo and redo of the main chart (script_undo.cpp).
+    void addUndoCommands();
     // Messages shown in message boxes by the window go to the error stream; an error ends the command.
     void report(const Outcome& out);
     AngleWindowState& angleWindow();
@@ -62,6 +65,7 @@ class VankimpScript {
     std::vector<HistogramWindowState> mapWindows_;
     std::size_t currentAngle_ = 0;
     std::size_t currentMap_ = 0;
+    ChartUndo undo_; // every command that changes the main chart is a step
 };
 
 } // namespace vankimp

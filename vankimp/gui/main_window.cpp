@@ -4,6 +4,7 @@
 #include "chart_pictures.h"
 #include "chart_tools.h"
 #include "convention_pictures.h"
+#include "discard_question.h"
 #include "help_menu.h"
 #include "histogram_window.h"
 #include "message_boxes.h"
@@ -95,10 +96,8 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
         }
         return false;
     };
-    askReplace_ = [this] {
-        return QMessageBox::question(this, "VANKImp", REPLACE_QUESTION,
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    };
+    // Enter keeps the chart.
+    askReplace_ = [this] { return desktop::askToDiscard(this, "VANKImp", REPLACE_QUESTION, "&Replace"); };
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -334,6 +333,7 @@ void TForm1::buildMenus() {
     save->setShortcut(QKeySequence::Save);
     file->addSeparator();
     file->addAction("E&xit", this, &QWidget::close);
+    buildEditMenu();
     QMenu* chart = menuBar()->addMenu("&Chart");
     chartTools_->copyAction()->setShortcut(QKeySequence::Copy);
     addAction(chartTools_->copyAction());
@@ -456,6 +456,7 @@ void TForm1::importPaths(const QStringList& paths) {
     if (out.ok())
         dataName_ = paths.front();
     showState();
+    settleUndo(STEP_OPEN);
     report(out, showError_);
 }
 
@@ -488,17 +489,20 @@ void TForm1::EnergySpectrumButtonClick() {
     readSettings();
     const Outcome out = energySpectrumCommand(session_.main);
     showState();
+    settleUndo(STEP_ENERGY_SPECTRUM);
     report(out, showMessage_);
 }
 
 void TForm1::ChartClearClick() {
     chartClear(session_.main);
     showState();
+    settleUndo(STEP_CLEAR);
 }
 
 void TForm1::Button1Click() {
     deleteLastSpectrum(session_.main);
     showState();
+    settleUndo(STEP_DELETE);
 }
 
 // A window on the particle table: its caption, then the file the table came from.
@@ -519,6 +523,7 @@ void TForm1::Button3Click() {
     readSettings();
     const Outcome out = depthProfileCommand(session_.main);
     showState();
+    settleUndo(STEP_DEPTH_PROFILE);
     report(out, showMessage_);
 }
 

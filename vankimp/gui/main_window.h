@@ -4,6 +4,7 @@
 // histogram windows. Every handler runs one operation of the core on the session the window
 // owns and shows the state again; nothing is computed here.
 #include "session.h"
+#include "undo_steps.h"
 #include "vank_chart.h"
 
 #include <QMainWindow>
@@ -26,6 +27,7 @@ class QToolButton;
 namespace desktop {
 class ChartTools;
 class RecentFiles;
+class UndoMenu;
 } // namespace desktop
 
 namespace vankimp {
@@ -61,6 +63,10 @@ class TForm1 : public QMainWindow {
     void Button3Click(); // "Depth profile"
     void Button4Click(); // "Histogram"
     void Chart1MouseMove(const QPointF& pixel);
+    // Edit > Undo and Redo of the chart (main_window_undo.cpp).
+    void EditUndoClick();
+    void EditRedoClick();
+    const ChartUndo& undoHistory() const { return undo_; }
     // The particle file imported last (the first of a multi-file import), for picture names.
     QString dataName() const { return dataName_; }
 
@@ -77,6 +83,9 @@ class TForm1 : public QMainWindow {
     QSpinBox* spin(int min, int max, int step, int value);
     void readSettings();
     void showState();
+    void buildEditMenu();
+    // After a command: a change of the chart becomes the undo step `step`; the menu follows.
+    void settleUndo(const std::string& step);
     void report(const Outcome& out, const std::function<void(const QString&)>& showError);
     void Open1Click();
     void Save1Click();
@@ -92,6 +101,8 @@ class TForm1 : public QMainWindow {
     QWidget* buttonsPanel_ = nullptr; // the buttons under the settings
     desktop::ChartTools* chartTools_ = nullptr;
     desktop::RecentFiles* recentFiles_ = nullptr;
+    ChartUndo undo_;
+    desktop::UndoMenu* undoMenu_ = nullptr;
     // The close question's Save: the save dialog; true when the data got saved.
     bool saveBeforeClosing();
     void nameAfterData(QWidget* window) const;

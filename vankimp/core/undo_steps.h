@@ -1,0 +1,54 @@
+#pragma once
+// Undo and Redo of the main chart: a new spectrum, "Del. Spec." and "ChartClear" take back.
+//
+// A step restores the chart with what it was computed with (step, ranges, mode) and whether it
+// was saved. The particle table stays: an import that is undone takes its spectrum off the
+// chart, and the particles of the file remain loaded, as the caption says.
+#include "main_state.h"
+#include "undo_history.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vankimp {
+
+struct ChartSnapshot {
+    MainChart chart;
+    ChartMode mode = ChartMode::DepthMode;
+    bool SavedFlag = true;
+    bool ChartActive = false;
+    std::int32_t BinStep = 0;
+    std::int32_t MaxEnergy = 0;
+    double MaxDepth = 0;
+    std::string Xcor, Ycor;
+};
+
+// Changes with every point, title and legend of the chart and with its mode.
+std::uint64_t chartFingerprint(const MainState& s);
+
+class ChartUndo {
+  public:
+    explicit ChartUndo(desktop::UndoLimits limits = {});
+    void start(const MainState& s);
+    // After a command: records the step `step` when the chart changed.
+    bool settle(const MainState& s, const std::string& step);
+    // Restores the chart before (after) the step; false when there is none.
+    bool undo(MainState& s);
+    bool redo(MainState& s);
+    const desktop::UndoHistory<ChartSnapshot>& history() const { return history_; }
+
+  private:
+    desktop::UndoHistory<ChartSnapshot> history_;
+};
+
+// The step a script command makes, as the Edit menu names it; the command itself for one that
+// names no step.
+std::string stepOfCommand(const std::string& command);
+
+inline constexpr char STEP_OPEN[] = "Open";
+inline constexpr char STEP_ENERGY_SPECTRUM[] = "Energy spectrum";
+inline constexpr char STEP_DEPTH_PROFILE[] = "Depth profile";
+inline constexpr char STEP_DELETE[] = "Del. Spec.";
+inline constexpr char STEP_CLEAR[] = "ChartClear";
+
+} // namespace vankimp
