@@ -179,11 +179,7 @@ std::map<std::string, Command> commandTable(XpsSession& s, SessionUndo& undo, st
               s.saveVamas(path);
           }}},
         {"print",
-<<<<<<< HEAD
-         {"print sections | print shifts | print row ROW | print blocks | print window", 1, 2,
-          [&s, &out](const Args& a) { print(s, a, out); }}},
-=======
-         {"print sections | print shifts | print row ROW | print undo", 1, 2,
+         {"print sections | print shifts | print row ROW | print blocks | print window | print undo", 1, 2,
           [&s, &undo, &out](const Args& a) {
               if (a[0] == "undo" && a.size() == 1)
                   return desktop::printUndoSteps(out, undo.history().undoNames(), undo.history().redoNames());
@@ -201,7 +197,6 @@ std::map<std::string, Command> commandTable(XpsSession& s, SessionUndo& undo, st
               if (!undo.redo(s))
                   throw XpsError(desktop::NOTHING_TO_REDO);
           }}},
->>>>>>> i23u
         // The section image with axes and grey-scale bar, 800 x 600 pixels unless a size is given.
         {"save-image-view",
          {"save-image-view FILE.png|FILE.pdf [WIDTH HEIGHT]", 1, 3,
