@@ -333,6 +333,8 @@ TEST_F(Scale, RefusedStoppingChoicesKeepTheLastResults) {
          "kven3n: error: --stopping icru49: ICRU Report 49 covers hydrogen and helium ions only; kven.in "
          "gives Z1 "
          "= 7"},
+        {helium.c_str(), "Z1 Z2 E[keV] S[eV*A2]\n2 29 1 4\n", "--stopping-table lab.txt",
+         "kven3n: error: lab.txt: no stopping of Z1 = 2 in Z2 = 28 (kven.in, layer 1, element 1)"},
         {helium.c_str(), nullptr, "--stopping bethe", "kven3n: --stopping \"bethe\": unknown model"},
         {helium.c_str(), nullptr, "--stopping ls --stopping-table lab.txt",
          "kven3n: --stopping and --stopping-table exclude each other"},
@@ -346,9 +348,7 @@ TEST_F(Scale, RefusedStoppingChoicesKeepTheLastResults) {
         const Result r = run(dir, c.args);
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
-        if (std::string(c.args).find("icru49") == std::string::npos) {
-            EXPECT_EQ(read_file(dir / "kven.out"), "the last results\n") << c.args;
-        }
+        EXPECT_EQ(read_file(dir / "kven.out"), "the last results\n") << c.args;
         fs::remove_all(dir);
     }
 }
