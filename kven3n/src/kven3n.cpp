@@ -570,21 +570,8 @@ std::string date_now() {
 
 // Steps 1 to 23: the files, the input, the set-up tables and the generator, on rank 0 only.
 // Returns the date stamp of the start.
-std::string start_run(const std::filesystem::path& dir, std::ostream& screen, const ProgramSettings& settings,
-                      RunState& s, std::ofstream& file) {
-    // A user's stopping table is read first: a bad one leaves the results of the last run.
-    std::unique_ptr<StoppingTable> table;
-    s.stopping.model = settings.options.stopping;
-    if (!settings.options.stopping_table.empty()) {
-        table = std::make_unique<StoppingTable>(
-            read_stopping_table(settings.options.stopping_table, settings.options.stopping_table));
-        s.stopping.model = StoppingModel::Table;
-        s.stopping.set_table(settings.options.stopping_table);
-    }
-    file.open(dir / "kven.out", std::ios::binary | std::ios::trunc);
-    if (!file) {
-        throw InputError("cannot create \"kven.out\" in the working folder");
-    }
+// Reads "scoef.dat" and "kven.in" into `s` and derives the target model.
+void read_run(const std::filesystem::path& dir, const ProgramSettings& settings, RunState& s) {
     {
         ListDirectedReader scoef = open_scoef(dir, settings.installed_scoef);
         read_scoef(scoef, s.coef);
@@ -594,7 +581,31 @@ std::string start_run(const std::filesystem::path& dir, std::ostream& screen, co
         read_input(in, s);
     }
     derive_and_validate(s, settings.options.incidence);
-    check_stopping_model(s, table.get());
+}
+
+std::string start_run(const std::filesystem::path& dir, std::ostream& screen, const ProgramSettings& settings,
+                      RunState& s, std::ofstream& file) {
+    // Another stopping model is checked against the run before "kven.out" is opened: a table
+    // or a run it cannot serve leaves the results of the last run.
+    std::unique_ptr<StoppingTable> table;
+    s.stopping.model = settings.options.stopping;
+    if (!settings.options.stopping_table.empty()) {
+        table = std::make_unique<StoppingTable>(
+            read_stopping_table(settings.options.stopping_table, settings.options.stopping_table));
+        s.stopping.model = StoppingModel::Table;
+        s.stopping.set_table(settings.options.stopping_table);
+    }
+    if (s.stopping.model != StoppingModel::Zbl85) {
+        auto probe = std::make_unique<RunState>();
+        read_run(dir, settings, *probe);
+        probe->stopping = s.stopping;
+        check_stopping_model(*probe, table.get());
+    }
+    file.open(dir / "kven.out", std::ios::binary | std::ios::trunc);
+    if (!file) {
+        throw InputError("cannot create \"kven.out\" in the working folder");
+    }
+    read_run(dir, settings, s);
     const std::string date = date_now();
     DATI(screen, file);
     setup(s, screen, table.get());

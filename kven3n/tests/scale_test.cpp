@@ -264,17 +264,23 @@ TEST_F(Scale, JsonValidatesAgainstItsSchemaAndCarriesTheNumbersOfKvenOut) {
 }
 
 TEST_F(Scale, StoppingModelsNameThemselvesAndTheDefaultStaysAsItWas) {
+    // Naming the default changes no byte of any output, on every shipped example.
+    for (const char* example : {"layers", "leis-nickel", "study"}) {
+        const std::string text = with_histories(example_input(example), 300);
+        const fs::path plain = folder(std::string("plain-") + example, text);
+        const Result p = run(plain, "--json r.json");
+        ASSERT_EQ(p.status, 0) << p.err;
+        EXPECT_FALSE(load_json(plain / "r.json")["input"].contains("stopping"));
+        const fs::path named = folder(std::string("named-") + example, text);
+        const Result z = run(named, "--stopping zbl85 --json r.json");
+        ASSERT_EQ(z.status, 0) << z.err;
+        EXPECT_EQ(mask_dates(z.out), mask_dates(p.out)) << example;
+        EXPECT_EQ(mask_dates(read_file(named / "kven.out")), mask_dates(read_file(plain / "kven.out")))
+            << example;
+        EXPECT_EQ(load_json(named / "r.json"), load_json(plain / "r.json")) << example;
+    }
     const std::string input = with_histories(example_input("leis-nickel"), 300);
-    const fs::path plain = folder("plain", input);
-    ASSERT_EQ(run(plain, "--json r.json").status, 0);
-    const std::string plain_out = mask_dates(read_file(plain / "kven.out"));
-    EXPECT_FALSE(load_json(plain / "r.json")["input"].contains("stopping"));
-    // Naming the default changes no byte of any output.
-    const fs::path named = folder("named", input);
-    const Result z = run(named, "--stopping zbl85 --json r.json");
-    ASSERT_EQ(z.status, 0) << z.err;
-    EXPECT_EQ(mask_dates(read_file(named / "kven.out")), plain_out);
-    EXPECT_EQ(without_layout(load_json(named / "r.json")), without_layout(load_json(plain / "r.json")));
+    const std::string plain_out = mask_dates(read_file(root_ / "plain-leis-nickel" / "kven.out"));
 
     const std::string schema =
         (fs::path(test::source_dir()) / "data" / "kven3n-results.schema.json").string();
@@ -327,6 +333,8 @@ TEST_F(Scale, RefusedStoppingChoicesKeepTheLastResults) {
          "kven3n: error: --stopping icru49: ICRU Report 49 covers hydrogen and helium ions only; kven.in "
          "gives Z1 "
          "= 7"},
+        {helium.c_str(), "Z1 Z2 E[keV] S[eV*A2]\n2 29 1 4\n", "--stopping-table lab.txt",
+         "kven3n: error: lab.txt: no stopping of Z1 = 2 in Z2 = 28 (kven.in, layer 1, element 1)"},
         {helium.c_str(), nullptr, "--stopping bethe", "kven3n: --stopping \"bethe\": unknown model"},
         {helium.c_str(), nullptr, "--stopping ls --stopping-table lab.txt",
          "kven3n: --stopping and --stopping-table exclude each other"},
@@ -340,9 +348,7 @@ TEST_F(Scale, RefusedStoppingChoicesKeepTheLastResults) {
         const Result r = run(dir, c.args);
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
-        if (std::string(c.args).find("icru49") == std::string::npos) {
-            EXPECT_EQ(read_file(dir / "kven.out"), "the last results\n") << c.args;
-        }
+        EXPECT_EQ(read_file(dir / "kven.out"), "the last results\n") << c.args;
         fs::remove_all(dir);
     }
 }
