@@ -406,7 +406,28 @@ TEST_F(VamasTest, ScriptOpensPrintsAndSaves) {
     EXPECT_EQ(err.str(), "Series saved to copy.vms as VAMAS\n");
 }
 
-// Where Debian's xylib is installed, its reading of a REGULAR file gives our abscissa and values.
+// xylib's reading of a VAMAS file: per block ("### block #n" in xyconv's output) its points.
+std::vector<std::vector<std::pair<double, double>>> xyconvReading(const std::string& in,
+                                                                  const std::string& out) {
+    std::vector<std::vector<std::pair<double, double>>> blocks;
+    if (std::system(("xyconv -t vamas '" + in + "' '" + out + "' >/dev/null 2>&1").c_str()) != 0)
+        return blocks;
+    std::istringstream text(test::readFile(out));
+    std::string line;
+    while (std::getline(text, line)) {
+        if (line.rfind("### block", 0) == 0)
+            blocks.emplace_back();
+        if (line.empty() || line[0] == '#' || blocks.empty())
+            continue;
+        double x = 0, y = 0;
+        std::istringstream(line) >> x >> y;
+        blocks.back().emplace_back(x, y);
+    }
+    return blocks;
+}
+
+// Where Debian's xylib is installed, its reading of a REGULAR file gives our abscissa and values,
+// for a file of the format description and for one pelisa wrote.
 TEST_F(VamasTest, AgreesWithXylib) {
     if (std::system("command -v xyconv >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xyconv (libxy-bin) is not installed";
@@ -415,25 +436,24 @@ TEST_F(VamasTest, AgreesWithXylib) {
     b.abscissaLabel = "Binding Energy";
     b.start = "290.5";
     b.increment = "-0.1";
-    f.blocks = {b};
-    const std::string in = write("xy.vms", f);
-    const std::string out = folder.file("xy.txt");
-    ASSERT_EQ(std::system(("xyconv -t vamas '" + in + "' '" + out + "' >/dev/null 2>&1").c_str()), 0);
-    const vamas::File ours = vamas::read(in);
-    std::istringstream text(test::readFile(out));
-    std::string line;
-    std::size_t i = 0;
-    while (std::getline(text, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        double x = 0, y = 0;
-        std::istringstream(line) >> x >> y;
-        ASSERT_LT(i, ours.blocks[0].abscissa.size());
-        EXPECT_NEAR(x, ours.blocks[0].abscissa[i], 1e-9);
-        EXPECT_DOUBLE_EQ(y, ours.blocks[0].ordinates[0][i]);
-        ++i;
+    f.blocks = {b, block("O", "1s", {"1", "2", "3"})};
+    const std::string described = write("xy.vms", f);
+    XpsSession session;
+    session.open({described}, InputFormat::Vamas);
+    const std::string written = folder.file("written.vms");
+    session.saveVamas(written);
+    for (const std::string& in : {described, written}) {
+        const vamas::File ours = vamas::read(in);
+        const auto theirs = xyconvReading(in, folder.file("xy.txt"));
+        ASSERT_EQ(theirs.size(), ours.blocks.size()) << in;
+        for (std::size_t k = 0; k < theirs.size(); ++k) {
+            ASSERT_EQ(theirs[k].size(), ours.blocks[k].abscissa.size()) << in;
+            for (std::size_t i = 0; i < theirs[k].size(); ++i) {
+                EXPECT_NEAR(theirs[k][i].first, ours.blocks[k].abscissa[i], 1e-9) << in;
+                EXPECT_DOUBLE_EQ(theirs[k][i].second, ours.blocks[k].ordinates[0][i]) << in;
+            }
+        }
     }
-    EXPECT_EQ(i, 4u);
 }
 
 } // namespace
