@@ -256,6 +256,31 @@ TEST_F(VamasTest, IrregularAbscissaMustAdvanceInEqualStepsWithinItsPrecision) {
     }
 }
 
+// Regions of a VAMAS series may hold different numbers of blocks: "All" cannot carry the shifts
+// of one section's rows to another of other rows.
+TEST_F(VamasTest, StraightOnAllRefusesSectionsOfOtherRows) {
+    FileSpec f;
+    f.blocks = {block("C", "1s", {"1", "5", "1"}), block("C", "1s", {"1", "1", "5"}),
+                block("O", "1s", {"2", "7", "2"})};
+    XpsSession session;
+    session.open({write("uneven.vms", f)}, InputFormat::Vamas);
+    session.setAll(true);
+    session.setMethod(PeakMethod::Maximum);
+    session.pickColumn(1);
+    session.pickColumn(2);
+    try {
+        session.straight();
+        FAIL() << "no error";
+    } catch (const XpsError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Section 2 holds 1 rows, the shown section 2: the shifts of its rows cannot be "
+                     "applied to it. No row was shifted.");
+    }
+    EXPECT_EQ(session.xps().Items[0].Raw, (Tpole{{1, 5, 1}, {1, 1, 5}}));
+    session.setAll(false);
+    EXPECT_NO_THROW(session.straight());
+}
+
 TEST_F(VamasTest, SeveralFilesFormOneSeriesInFileOrderThenInTheOrderGiven) {
     FileSpec a;
     a.blocks = {block("C", "1s", {"1", "1", "1"}, "a1"), block("O", "1s", {"2", "2", "2"}, "a2"),
