@@ -27,6 +27,7 @@ struct BlockSpec {
     std::string increment = "0.5";
     std::vector<std::string> values{"10", "20", "30"};
     std::vector<std::string> irregularAbscissa; // IRREGULAR files: one per value
+    std::vector<std::string> second;            // a second corresponding variable, when not empty
     std::string units = "d";
     std::string sourceEnergy = "1486.6";
     std::string workFunction = "4.5";
@@ -94,7 +95,10 @@ std::string vamasText(const FileSpec& f) {
         if (f.irregular) {
             l.insert(l.end(), {"2", b.abscissaLabel, "eV", "Intensity", b.units});
         } else {
-            l.insert(l.end(), {b.abscissaLabel, "eV", b.start, b.increment, "1", "Intensity", b.units});
+            l.insert(l.end(), {b.abscissaLabel, "eV", b.start, b.increment});
+            l.insert(l.end(), {b.second.empty() ? "1" : "2", "Intensity", b.units});
+            if (!b.second.empty())
+                l.insert(l.end(), {"Transmission", "d"});
         }
         l.insert(l.end(), {"pulse counting", b.collectionTime, b.scans, "0"});
         if (sdp)
@@ -102,7 +106,7 @@ std::string vamasText(const FileSpec& f) {
         l.insert(l.end(), {"0", "0", "0", "1", "extra", "eV", "1.5"});
         for (int i = 0; i < f.futureBlockEntries; ++i)
             l.push_back("future block entry");
-        const std::size_t variables = f.irregular ? 2 : 1;
+        const std::size_t variables = f.irregular || !b.second.empty() ? 2 : 1;
         l.push_back(b.count.empty() ? std::to_string(b.values.size() * variables) : b.count);
         for (std::size_t v = 0; v < variables; ++v)
             l.insert(l.end(), {"0", "100"});
@@ -110,6 +114,8 @@ std::string vamasText(const FileSpec& f) {
             if (f.irregular)
                 l.push_back(b.irregularAbscissa[i]);
             l.push_back(b.values[i]);
+            if (!b.second.empty())
+                l.push_back(b.second[i]);
         }
     }
     l.push_back("end of experiment");
@@ -190,6 +196,7 @@ TEST_F(VamasTest, IntensityRules) {
     for (const Case& c : cases) {
         FileSpec f;
         BlockSpec b = block("C", "1s", c.values);
+        b.second = {"7", "8", "9"}; // read, not shown
         b.units = c.units;
         b.collectionTime = c.time;
         b.scans = c.scans;
