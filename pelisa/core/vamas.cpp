@@ -538,15 +538,9 @@ std::string Block::region() const {
     return s;
 }
 
-bool looksLikeVamas(std::string_view text) {
-    const std::size_t nl = text.find('\n');
-    std::string_view first = text.substr(0, nl);
-    if (!first.empty() && first.back() == '\r')
-        first.remove_suffix(1);
-    return trimmed(first) == FORMAT_IDENTIFIER;
-}
-
 File parse(std::string_view text, const std::string& name) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3); // the byte order mark some editors put before UTF-8 text
     Reader in(text, name);
     File file;
     readHeader(in, file.header);

@@ -154,7 +154,8 @@ TEST_F(VamasTest, KineticCountsBecomeBindingEnergiesAndRegionsBecomeSections) {
     f.futureBlockEntries = 1;
     f.blocks = {block("C", "1s", {"10", "20", "30"}, "C 1s/1"), block("O", "1s", {"5", "6"}, "O 1s/1"),
                 block("C", "1s", {"11", "21", "31"}, "C 1s/2")};
-    const std::string path = write("profile.vms", f);
+    const std::string path =
+        writeText("profile.vms", "\xEF\xBB\xBF" + vamasText(f)); // with a byte order mark
     VamasSeries series;
     const TXPS xps = readVamasFiles({path}, series);
     ASSERT_EQ(xps.Count(), 2);
