@@ -125,12 +125,20 @@ void vamasParse(benchmark::State& state) {
 BENCHMARK(vamasParse)->Unit(benchmark::kMillisecond);
 
 // "Open" of the file as a series: reading the file, parsing, binding energies and counts, picture.
+const std::string& depthProfileFile() {
+    static const std::string path = [] {
+        const auto p = std::filesystem::temp_directory_path() / "pelisa_bench_profile.vms";
+        std::ofstream(p, std::ios::binary) << depthProfile();
+        return p.string();
+    }();
+    return path;
+}
+
 void vamasOpenSeries(benchmark::State& state) {
-    const auto path = std::filesystem::temp_directory_path() / "pelisa_bench_profile.vms";
-    std::ofstream(path, std::ios::binary) << depthProfile();
+    const std::string& path = depthProfileFile();
     for (auto _ : state) {
         pelisa::XpsSession session;
-        session.open({path.string()}, pelisa::InputFormat::Vamas);
+        session.open({path}, pelisa::InputFormat::Vamas);
         benchmark::DoNotOptimize(session.xps().Count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * depthProfile().size()));
@@ -167,5 +175,17 @@ void inProgramAlignAllSections(benchmark::State& state) {
         [&] { pickDriftingPeak(session, method); });
 }
 BENCHMARK(inProgramAlignAllSections)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond);
+
+void inProgramVamasOpenSeries(benchmark::State& state) {
+    desktop::testing::benchApplication();
+    pelisa::TXPSForm window;
+    const QStringList files{QString::fromStdString(depthProfileFile())};
+    desktop::testing::runAsWindowCommand(state, window, [&] {
+        window.openFiles(files, pelisa::InputFormat::Vamas);
+        benchmark::DoNotOptimize(window.session().xps().Count());
+    });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * depthProfile().size()));
+}
+BENCHMARK(inProgramVamasOpenSeries)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -358,101 +358,95 @@ bool written(When when, const Header& h, const std::string& technique) {
     return false;
 }
 
-void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COUNT + 1>& included,
-               const Block* first, Block& b) {
-    const bool irregular = h.scanMode == "IRREGULAR";
-    b.line = in.nextLineNumber();
-    auto& lines = b.lines;
-    for (const Step& step : STEPS) {
-        const bool fromFile = first == nullptr || step.number == 0 || included[step.number];
-        if (!written(step.when, h, b.fields[Technique]))
-            continue;
-        if (!fromFile) {
-            switch (step.kind) {
-            case Kind::Fields:
-                for (int i = 0; i < step.count; ++i) {
-                    const auto f = static_cast<Field>(step.first + i);
-                    b.fields[f] = first->fields[f];
-                    b.lines[f] = first->lines[f];
-                    b.present[f] = true;
-                }
-                break;
-            case Kind::BlockComment:
-                b.blockComment = first->blockComment;
-                break;
-            case Kind::ExperimentalVariableValues:
-                b.experimentalVariableValues = first->experimentalVariableValues;
-                break;
-            case Kind::CorrespondingVariables:
-                b.correspondingVariables = first->correspondingVariables;
-                lines[AbscissaLabel] = first->lines[AbscissaLabel];
-                lines[AbscissaUnits] = first->lines[AbscissaUnits];
-                if (irregular)
-                    b.correspondingVariables.insert(
-                        b.correspondingVariables.begin(),
-                        {first->fields[AbscissaLabel], first->fields[AbscissaUnits]});
-                break;
-            case Kind::AdditionalParameters:
-                b.additionalNumericalParameters = first->additionalNumericalParameters;
-                break;
-            }
-            continue;
+// A parameter that the inclusion or exclusion list leaves out of a later block: the first block's.
+void inheritStep(const Step& step, const Block& first, bool irregular, Block& b) {
+    switch (step.kind) {
+    case Kind::Fields:
+        for (int i = 0; i < step.count; ++i) {
+            const auto f = static_cast<Field>(step.first + i);
+            b.fields[f] = first.fields[f];
+            b.lines[f] = first.lines[f];
+            b.present[f] = true;
         }
-        switch (step.kind) {
-        case Kind::Fields:
-            for (int i = 0; i < step.count; ++i) {
-                const auto f = static_cast<Field>(step.first + i);
-                lines[f] = in.nextLineNumber();
-                b.fields[f] = in.text(FIELD_NAMES[f]);
-                b.present[f] = true;
-            }
-            if (step.first == Technique && !oneOf(b.fields[Technique], TECHNIQUES))
-                in.fail("unknown technique " + quotedExcerpt(b.fields[Technique]));
-            break;
-        case Kind::BlockComment: {
-            const std::size_t n = in.count("number of lines in block comment");
-            for (std::size_t i = 0; i < n; ++i)
-                b.blockComment.emplace_back(in.line("block comment line"));
-            break;
+        break;
+    case Kind::BlockComment:
+        b.blockComment = first.blockComment;
+        break;
+    case Kind::ExperimentalVariableValues:
+        b.experimentalVariableValues = first.experimentalVariableValues;
+        break;
+    case Kind::CorrespondingVariables:
+        b.correspondingVariables = first.correspondingVariables;
+        if (irregular) { // the first block's abscissa went from its list into its fields
+            b.correspondingVariables.insert(b.correspondingVariables.begin(),
+                                            {first.fields[AbscissaLabel], first.fields[AbscissaUnits]});
+            b.lines[AbscissaLabel] = first.lines[AbscissaLabel];
+            b.lines[AbscissaUnits] = first.lines[AbscissaUnits];
         }
-        case Kind::ExperimentalVariableValues:
-            for (std::size_t i = 0; i < h.experimentalVariables.size(); ++i)
-                b.experimentalVariableValues.push_back(in.text("value of experimental variable"));
-            break;
-        case Kind::CorrespondingVariables: {
-            const std::size_t n = in.count("number of corresponding variables", 2);
-            if (n < (irregular ? 2u : 1u))
-                in.fail(irregular
-                            ? "an IRREGULAR block needs the abscissa and one corresponding variable or more"
-                            : "a block needs one corresponding variable or more");
-            for (std::size_t i = 0; i < n; ++i) {
-                if (irregular && i == 0) { // the abscissa
-                    lines[AbscissaLabel] = in.nextLineNumber();
-                    lines[AbscissaUnits] = lines[AbscissaLabel] + 1;
-                }
-                LabelledUnits v;
-                v.label = in.text("corresponding variable label");
-                v.units = in.text("corresponding variable units");
-                b.correspondingVariables.push_back(std::move(v));
-            }
-            break;
-        }
-        case Kind::AdditionalParameters: {
-            const std::size_t n = in.count("number of additional numerical parameters", 3);
-            for (std::size_t i = 0; i < n; ++i) {
-                AdditionalNumericalParameter p;
-                p.label = in.text("additional numerical parameter label");
-                p.units = in.text("additional numerical parameter units");
-                p.value = in.text("additional numerical parameter value");
-                b.additionalNumericalParameters.push_back(std::move(p));
-            }
-            break;
-        }
-        }
+        break;
+    case Kind::AdditionalParameters:
+        b.additionalNumericalParameters = first.additionalNumericalParameters;
+        break;
     }
-    for (int i = 0; i < h.numberOfFutureUpgradeBlockEntries; ++i)
-        b.futureUpgradeBlockEntries.push_back(in.text("future upgrade block entry"));
+}
 
+void readStep(Reader& in, const Step& step, const Header& h, bool irregular, Block& b) {
+    switch (step.kind) {
+    case Kind::Fields:
+        for (int i = 0; i < step.count; ++i) {
+            const auto f = static_cast<Field>(step.first + i);
+            b.lines[f] = in.nextLineNumber();
+            b.fields[f] = in.text(FIELD_NAMES[f]);
+            b.present[f] = true;
+        }
+        if (step.first == Technique && !oneOf(b.fields[Technique], TECHNIQUES))
+            in.fail("unknown technique " + quotedExcerpt(b.fields[Technique]));
+        break;
+    case Kind::BlockComment: {
+        const std::size_t n = in.count("number of lines in block comment");
+        for (std::size_t i = 0; i < n; ++i)
+            b.blockComment.emplace_back(in.line("block comment line"));
+        break;
+    }
+    case Kind::ExperimentalVariableValues:
+        for (std::size_t i = 0; i < h.experimentalVariables.size(); ++i)
+            b.experimentalVariableValues.push_back(in.text("value of experimental variable"));
+        break;
+    case Kind::CorrespondingVariables: {
+        const std::size_t n = in.count("number of corresponding variables", 2);
+        if (n < (irregular ? 2u : 1u))
+            in.fail(irregular ? "an IRREGULAR block needs the abscissa and one corresponding variable or more"
+                              : "a block needs one corresponding variable or more");
+        for (std::size_t i = 0; i < n; ++i) {
+            if (irregular && i == 0) { // the abscissa
+                b.lines[AbscissaLabel] = in.nextLineNumber();
+                b.lines[AbscissaUnits] = b.lines[AbscissaLabel] + 1;
+            }
+            LabelledUnits v;
+            v.label = in.text("corresponding variable label");
+            v.units = in.text("corresponding variable units");
+            b.correspondingVariables.push_back(std::move(v));
+        }
+        break;
+    }
+    case Kind::AdditionalParameters: {
+        const std::size_t n = in.count("number of additional numerical parameters", 3);
+        for (std::size_t i = 0; i < n; ++i) {
+            AdditionalNumericalParameter p;
+            p.label = in.text("additional numerical parameter label");
+            p.units = in.text("additional numerical parameter units");
+            p.value = in.text("additional numerical parameter value");
+            b.additionalNumericalParameters.push_back(std::move(p));
+        }
+        break;
+    }
+    }
+}
+
+// The number of ordinate values, the minimum and maximum of each corresponding variable and the
+// values, one per line, the variables of a point one after another. Returns, for an IRREGULAR
+// block, the largest half unit of the last digit of its abscissa values (0 otherwise).
+double readOrdinates(Reader& in, bool irregular, Block& b) {
     const std::size_t variables = b.correspondingVariables.size();
     const auto total = static_cast<long long>(in.count("number of ordinate values"));
     const std::size_t countLine = in.nextLineNumber() - 1;
@@ -469,27 +463,34 @@ void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COU
     const std::size_t points = b.numberOfOrdinateValues / variables;
     b.ordinates.assign(variables, {});
     for (auto& o : b.ordinates)
-        o.reserve(points); // at most one value per line left
+        o.reserve(points); // the count is at most the lines left
     double precision = 0;
     for (std::size_t p = 0; p < points; ++p)
         for (std::size_t v = 0; v < variables; ++v) {
+            const std::size_t index = p * variables + v;
             if (in.atEnd())
-                in.failAt(countLine, "the file ends after " + std::to_string(p * variables + v) + " of the " +
+                in.failAt(countLine, "the file ends after " + std::to_string(index) + " of the " +
                                          std::to_string(total) + " ordinate values of the block");
             const std::string_view w = in.line("ordinate value");
             double value = 0;
             if (!parseReal(w, value)) {
                 if (trimmed(w) == END_OF_EXPERIMENT)
-                    in.fail("the block holds " + std::to_string(p * variables + v) + " of its " +
-                            std::to_string(total) + " ordinate values: \"" + END_OF_EXPERIMENT +
-                            "\" follows");
+                    in.fail("the block holds " + std::to_string(index) + " of its " + std::to_string(total) +
+                            " ordinate values: \"" + END_OF_EXPERIMENT + "\" follows");
                 in.fail(quotedExcerpt(std::string(trimmed(w))) + " is not a number (ordinate value " +
-                        std::to_string(p * variables + v + 1) + " of " + std::to_string(total) + ")");
+                        std::to_string(index + 1) + " of " + std::to_string(total) + ")");
             }
             b.ordinates[v].push_back(value);
             if (irregular && v == 0)
                 precision = std::max(precision, halfLastDigit(w));
         }
+    return precision;
+}
+
+// The abscissa of every point: REGULAR from its start and increment, IRREGULAR the first
+// corresponding variable, taken out of the list.
+void setAbscissa(Reader& in, bool irregular, double precision, Block& b) {
+    const std::size_t points = b.ordinates.front().size();
     if (irregular) {
         b.fields[AbscissaLabel] = b.correspondingVariables.front().label;
         b.fields[AbscissaUnits] = b.correspondingVariables.front().units;
@@ -497,32 +498,43 @@ void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COU
         b.abscissa = std::move(b.ordinates.front());
         b.ordinates.erase(b.ordinates.begin());
         b.abscissaPrecision = precision;
-        if (!b.abscissa.empty()) {
+        if (points > 0)
             b.abscissaStart = b.abscissa.front();
-            if (points > 1)
-                b.abscissaIncrement =
-                    (b.abscissa.back() - b.abscissa.front()) / static_cast<double>(points - 1);
-            b.fields[AbscissaStart] = numberText(b.abscissaStart);
-            b.fields[AbscissaIncrement] = numberText(b.abscissaIncrement);
-        }
-    } else {
-        const std::size_t startLine = lines[AbscissaStart];
-        const std::size_t incrementLine = lines[AbscissaIncrement];
-        double start = 0, increment = 0;
-        if (!parseReal(b.fields[AbscissaStart], start))
-            in.failAt(startLine,
-                      quotedExcerpt(b.fields[AbscissaStart]) + " is not a number (abscissa start)");
-        if (!parseReal(b.fields[AbscissaIncrement], increment))
-            in.failAt(incrementLine,
-                      quotedExcerpt(b.fields[AbscissaIncrement]) + " is not a number (abscissa increment)");
-        b.abscissaStart = start;
-        b.abscissaIncrement = increment;
-        b.abscissa.resize(points);
-        for (std::size_t i = 0; i < points; ++i)
-            b.abscissa[i] = start + static_cast<double>(i) * increment;
-        if (points > 0 && !std::isfinite(b.abscissa.back()))
-            in.failAt(incrementLine, "the abscissa runs beyond the range of a number");
+        if (points > 1)
+            b.abscissaIncrement = (b.abscissa.back() - b.abscissa.front()) / static_cast<double>(points - 1);
+        b.fields[AbscissaStart] = numberText(b.abscissaStart);
+        b.fields[AbscissaIncrement] = numberText(b.abscissaIncrement);
+        return;
     }
+    if (!parseReal(b.fields[AbscissaStart], b.abscissaStart))
+        in.failAt(b.lines[AbscissaStart],
+                  quotedExcerpt(b.fields[AbscissaStart]) + " is not a number (abscissa start)");
+    if (!parseReal(b.fields[AbscissaIncrement], b.abscissaIncrement))
+        in.failAt(b.lines[AbscissaIncrement],
+                  quotedExcerpt(b.fields[AbscissaIncrement]) + " is not a number (abscissa increment)");
+    b.abscissa.resize(points);
+    for (std::size_t i = 0; i < points; ++i)
+        b.abscissa[i] = b.abscissaStart + static_cast<double>(i) * b.abscissaIncrement;
+    if (points > 0 && !std::isfinite(b.abscissa.back()))
+        in.failAt(b.lines[AbscissaIncrement], "the abscissa runs beyond the range of a number");
+}
+
+void readBlock(Reader& in, const Header& h, const std::array<bool, PARAMETER_COUNT + 1>& included,
+               const Block* first, Block& b) {
+    const bool irregular = h.scanMode == "IRREGULAR";
+    b.line = in.nextLineNumber();
+    for (const Step& step : STEPS) {
+        if (!written(step.when, h, b.fields[Technique]))
+            continue;
+        if (first != nullptr && step.number != 0 && !included[step.number])
+            inheritStep(step, *first, irregular, b);
+        else
+            readStep(in, step, h, irregular, b);
+    }
+    for (int i = 0; i < h.numberOfFutureUpgradeBlockEntries; ++i)
+        b.futureUpgradeBlockEntries.push_back(in.text("future upgrade block entry"));
+    const double precision = readOrdinates(in, irregular, b);
+    setAbscissa(in, irregular, precision, b);
 }
 
 } // namespace
@@ -538,15 +550,9 @@ std::string Block::region() const {
     return s;
 }
 
-bool looksLikeVamas(std::string_view text) {
-    const std::size_t nl = text.find('\n');
-    std::string_view first = text.substr(0, nl);
-    if (!first.empty() && first.back() == '\r')
-        first.remove_suffix(1);
-    return trimmed(first) == FORMAT_IDENTIFIER;
-}
-
 File parse(std::string_view text, const std::string& name) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3); // the byte order mark some editors put before UTF-8 text
     Reader in(text, name);
     File file;
     readHeader(in, file.header);

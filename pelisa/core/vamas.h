@@ -168,9 +168,6 @@ File parse(std::string_view text, const std::string& name);
 // Reads the file at `path`. Throws XpsError.
 File read(const std::string& path);
 
-// True when the text starts like a VAMAS file.
-bool looksLikeVamas(std::string_view text);
-
 // Writing: a header with the experiment mode NORM, scan mode REGULAR, no experimental
 // variables, no inclusion list and no future upgrade entries, then the blocks given. Every
 // block must hold its fields, one corresponding variable (or more) and its REGULAR abscissa

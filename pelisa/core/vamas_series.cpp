@@ -119,18 +119,17 @@ BlockSpectrum blockSpectrum(const Block& b, const std::string& path, std::size_t
         failBlock(path, blockNumber, b.line,
                   "the intensity units " + quotedExcerpt(variable.units) +
                       " are neither counts (d, counts) nor a count rate (c/s)");
-    double factor = 1;
+    double time = 1, scans = 1;
     if (kind == Intensity::Rate) {
-        const double time = numberField(b, SignalCollectionTime, path, blockNumber);
-        const double scans = numberField(b, NumberOfScansToCompileThisBlock, path, blockNumber);
+        time = numberField(b, SignalCollectionTime, path, blockNumber);
+        scans = numberField(b, NumberOfScansToCompileThisBlock, path, blockNumber);
         if (!(time > 0) || !(scans > 0))
             failBlock(path, blockNumber, b.lines[SignalCollectionTime],
                       "a count rate needs a positive signal collection time and number of scans");
-        factor = time * scans;
     }
     s.counts.reserve(points);
     for (std::size_t i = 0; i < points; ++i) {
-        double v = b.ordinates.front()[i] * factor;
+        double v = b.ordinates.front()[i] * time * scans; // rate x collection time x scans, in that order
         if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max() &&
             static_cast<double>(static_cast<std::int32_t>(v)) == v) {
             s.counts.push_back(static_cast<std::int32_t>(v)); // a whole count already

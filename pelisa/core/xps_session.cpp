@@ -121,6 +121,14 @@ void XpsSession::straight() {
         throw XpsError("Straight needs a complete pick: double-click the peak, then the edge of its window");
     const bool leastSquares = method_ == PeakMethod::LeastSquares;
     TXPSdata& cur = current();
+    // The shifts go row by row to the other sections: those of a VAMAS series may hold other rows.
+    if (all_)
+        for (int n = 1; n <= xps_.Count(); ++n)
+            if (xps_.Items[n - 1].Rows != cur.Rows)
+                throw XpsError("Section " + std::to_string(n) + " holds " +
+                               std::to_string(xps_.Items[n - 1].Rows) + " rows, the shown section " +
+                               std::to_string(cur.Rows) +
+                               ": the shifts of its rows cannot be applied to it. No row was shifted.");
     const PeakSearchResult found = searchPeaks(cur, method_, notify_);
     // Convert for every target first, so that an error leaves every section as it was.
     std::vector<std::pair<int, PeakSearchResult>> plan;

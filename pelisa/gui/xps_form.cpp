@@ -456,8 +456,11 @@ void TXPSForm::Image1MouseMove(QPointF position) {
     lastImageColumn_ = x;
     StatusPanel[0]->setText(QString::fromStdString(imageEnergyText(s, x, s.Width)));
     StatusPanel[1]->setText(QString::fromStdString(imageIntensityText(s, x, y, s.Width, s.Rows)));
-    // A VAMAS row names its block's sample, date and time, technique, source and comment.
-    Image1->setToolTip(QString::fromStdString(session_.rowDescription(readoutRowAt(y, s.Rows, s.Rows))));
+    if (!Image1->rightButtonHeld() && !session_.vamas().empty()) {
+        // A VAMAS row names its block's sample, date and time, technique, source and comment.
+        StatusPanel[2]->setText(
+            QString::fromStdString(session_.rowDescription(readoutRowAt(y, s.Rows, s.Rows))));
+    }
     if (Image1->rightButtonHeld()) {
         const int row = readoutRowAt(y, s.Rows, s.Rows);
         StatusPanel[2]->setText(QString::fromStdString(session_.rowFileText(row)));

@@ -27,6 +27,7 @@ struct BlockSpec {
     std::string increment = "0.5";
     std::vector<std::string> values{"10", "20", "30"};
     std::vector<std::string> irregularAbscissa; // IRREGULAR files: one per value
+    std::vector<std::string> second;            // a second corresponding variable, when not empty
     std::string units = "d";
     std::string sourceEnergy = "1486.6";
     std::string workFunction = "4.5";
@@ -94,7 +95,10 @@ std::string vamasText(const FileSpec& f) {
         if (f.irregular) {
             l.insert(l.end(), {"2", b.abscissaLabel, "eV", "Intensity", b.units});
         } else {
-            l.insert(l.end(), {b.abscissaLabel, "eV", b.start, b.increment, "1", "Intensity", b.units});
+            l.insert(l.end(), {b.abscissaLabel, "eV", b.start, b.increment});
+            l.insert(l.end(), {b.second.empty() ? "1" : "2", "Intensity", b.units});
+            if (!b.second.empty())
+                l.insert(l.end(), {"Transmission", "d"});
         }
         l.insert(l.end(), {"pulse counting", b.collectionTime, b.scans, "0"});
         if (sdp)
@@ -102,7 +106,7 @@ std::string vamasText(const FileSpec& f) {
         l.insert(l.end(), {"0", "0", "0", "1", "extra", "eV", "1.5"});
         for (int i = 0; i < f.futureBlockEntries; ++i)
             l.push_back("future block entry");
-        const std::size_t variables = f.irregular ? 2 : 1;
+        const std::size_t variables = f.irregular || !b.second.empty() ? 2 : 1;
         l.push_back(b.count.empty() ? std::to_string(b.values.size() * variables) : b.count);
         for (std::size_t v = 0; v < variables; ++v)
             l.insert(l.end(), {"0", "100"});
@@ -110,6 +114,8 @@ std::string vamasText(const FileSpec& f) {
             if (f.irregular)
                 l.push_back(b.irregularAbscissa[i]);
             l.push_back(b.values[i]);
+            if (!b.second.empty())
+                l.push_back(b.second[i]);
         }
     }
     l.push_back("end of experiment");
@@ -148,7 +154,8 @@ TEST_F(VamasTest, KineticCountsBecomeBindingEnergiesAndRegionsBecomeSections) {
     f.futureBlockEntries = 1;
     f.blocks = {block("C", "1s", {"10", "20", "30"}, "C 1s/1"), block("O", "1s", {"5", "6"}, "O 1s/1"),
                 block("C", "1s", {"11", "21", "31"}, "C 1s/2")};
-    const std::string path = write("profile.vms", f);
+    const std::string path =
+        writeText("profile.vms", "\xEF\xBB\xBF" + vamasText(f)); // with a byte order mark
     VamasSeries series;
     const TXPS xps = readVamasFiles({path}, series);
     ASSERT_EQ(xps.Count(), 2);
@@ -190,6 +197,7 @@ TEST_F(VamasTest, IntensityRules) {
     for (const Case& c : cases) {
         FileSpec f;
         BlockSpec b = block("C", "1s", c.values);
+        b.second = {"7", "8", "9"}; // read, not shown
         b.units = c.units;
         b.collectionTime = c.time;
         b.scans = c.scans;
@@ -254,6 +262,31 @@ TEST_F(VamasTest, IrregularAbscissaMustAdvanceInEqualStepsWithinItsPrecision) {
         EXPECT_NE(std::string(e.what()).find("File " + uneven + ", block 1, line "), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("not advance in equal steps"), std::string::npos) << e.what();
     }
+}
+
+// Regions of a VAMAS series may hold different numbers of blocks: "All" cannot carry the shifts
+// of one section's rows to another of other rows.
+TEST_F(VamasTest, StraightOnAllRefusesSectionsOfOtherRows) {
+    FileSpec f;
+    f.blocks = {block("C", "1s", {"1", "5", "1"}), block("C", "1s", {"1", "1", "5"}),
+                block("O", "1s", {"2", "7", "2"})};
+    XpsSession session;
+    session.open({write("uneven.vms", f)}, InputFormat::Vamas);
+    session.setAll(true);
+    session.setMethod(PeakMethod::Maximum);
+    session.pickColumn(1);
+    session.pickColumn(2);
+    try {
+        session.straight();
+        FAIL() << "no error";
+    } catch (const XpsError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Section 2 holds 1 rows, the shown section 2: the shifts of its rows cannot be "
+                     "applied to it. No row was shifted.");
+    }
+    EXPECT_EQ(session.xps().Items[0].Raw, (Tpole{{1, 5, 1}, {1, 1, 5}}));
+    session.setAll(false);
+    EXPECT_NO_THROW(session.straight());
 }
 
 TEST_F(VamasTest, SeveralFilesFormOneSeriesInFileOrderThenInTheOrderGiven) {
@@ -406,7 +439,28 @@ TEST_F(VamasTest, ScriptOpensPrintsAndSaves) {
     EXPECT_EQ(err.str(), "Series saved to copy.vms as VAMAS\n");
 }
 
-// Where Debian's xylib is installed, its reading of a REGULAR file gives our abscissa and values.
+// xylib's reading of a VAMAS file: per block ("### block #n" in xyconv's output) its points.
+std::vector<std::vector<std::pair<double, double>>> xyconvReading(const std::string& in,
+                                                                  const std::string& out) {
+    std::vector<std::vector<std::pair<double, double>>> blocks;
+    if (std::system(("xyconv -t vamas '" + in + "' '" + out + "' >/dev/null 2>&1").c_str()) != 0)
+        return blocks;
+    std::istringstream text(test::readFile(out));
+    std::string line;
+    while (std::getline(text, line)) {
+        if (line.rfind("### block", 0) == 0)
+            blocks.emplace_back();
+        if (line.empty() || line[0] == '#' || blocks.empty())
+            continue;
+        double x = 0, y = 0;
+        std::istringstream(line) >> x >> y;
+        blocks.back().emplace_back(x, y);
+    }
+    return blocks;
+}
+
+// Where Debian's xylib is installed, its reading of a REGULAR file gives our abscissa and values,
+// for a file of the format description and for one pelisa wrote.
 TEST_F(VamasTest, AgreesWithXylib) {
     if (std::system("command -v xyconv >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xyconv (libxy-bin) is not installed";
@@ -415,25 +469,24 @@ TEST_F(VamasTest, AgreesWithXylib) {
     b.abscissaLabel = "Binding Energy";
     b.start = "290.5";
     b.increment = "-0.1";
-    f.blocks = {b};
-    const std::string in = write("xy.vms", f);
-    const std::string out = folder.file("xy.txt");
-    ASSERT_EQ(std::system(("xyconv -t vamas '" + in + "' '" + out + "' >/dev/null 2>&1").c_str()), 0);
-    const vamas::File ours = vamas::read(in);
-    std::istringstream text(test::readFile(out));
-    std::string line;
-    std::size_t i = 0;
-    while (std::getline(text, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        double x = 0, y = 0;
-        std::istringstream(line) >> x >> y;
-        ASSERT_LT(i, ours.blocks[0].abscissa.size());
-        EXPECT_NEAR(x, ours.blocks[0].abscissa[i], 1e-9);
-        EXPECT_DOUBLE_EQ(y, ours.blocks[0].ordinates[0][i]);
-        ++i;
+    f.blocks = {b, block("O", "1s", {"1", "2", "3"})};
+    const std::string described = write("xy.vms", f);
+    XpsSession session;
+    session.open({described}, InputFormat::Vamas);
+    const std::string written = folder.file("written.vms");
+    session.saveVamas(written);
+    for (const std::string& in : {described, written}) {
+        const vamas::File ours = vamas::read(in);
+        const auto theirs = xyconvReading(in, folder.file("xy.txt"));
+        ASSERT_EQ(theirs.size(), ours.blocks.size()) << in;
+        for (std::size_t k = 0; k < theirs.size(); ++k) {
+            ASSERT_EQ(theirs[k].size(), ours.blocks[k].abscissa.size()) << in;
+            for (std::size_t i = 0; i < theirs[k].size(); ++i) {
+                EXPECT_NEAR(theirs[k][i].first, ours.blocks[k].abscissa[i], 1e-9) << in;
+                EXPECT_DOUBLE_EQ(theirs[k][i].second, ours.blocks[k].ordinates[0][i]) << in;
+            }
+        }
     }
-    EXPECT_EQ(i, 4u);
 }
 
 } // namespace

@@ -300,8 +300,8 @@ TEST_F(XpsFormTest, ScriptSavesTheImageViewAsPngAndPdf) {
     EXPECT_EQ(test::readFile(folder.path() / "view.pdf").substr(0, 5), "%PDF-");
 }
 
-// A series saved as VAMAS opens again; its rows name their blocks, and the row under the mouse
-// shows its block's sample, date and technique.
+// A series saved as VAMAS opens again; its rows name their blocks, and the status bar describes
+// the block of the row under the mouse.
 TEST_F(XpsFormTest, SavesAndOpensVamas) {
     form->BOpen->click();
     const QString saved = QString::fromStdString(folder.file("series.vms"));
@@ -314,8 +314,9 @@ TEST_F(XpsFormTest, SavesAndOpensVamas) {
     mouse(QEvent::MouseButtonPress, Qt::RightButton, atColumn(3, form->Image1->height() - 1));
     EXPECT_EQ(form->StatusPanel[2]->text(), "#File = series.vms, block 'Section 1 row 1'");
     mouse(QEvent::MouseButtonRelease, Qt::RightButton, atColumn(3));
-    EXPECT_TRUE(form->Image1->toolTip().startsWith("Sample two_sections_b.1, "))
-        << form->Image1->toolTip().toStdString();
+    mouse(QEvent::MouseMove, Qt::NoButton, atColumn(3, form->Image1->height() - 1));
+    EXPECT_TRUE(form->StatusPanel[2]->text().startsWith("Sample two_sections_b.1, "))
+        << form->StatusPanel[2]->text().toStdString();
 }
 
 } // namespace

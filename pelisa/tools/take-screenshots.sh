@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README picture of pelisa from the real program under Xvfb:
-#   docs/screenshots/pelisa-main.png  the window with a series of twelve spectra, aligned
+# Takes the README pictures of pelisa from the real program under Xvfb:
+#   docs/screenshots/pelisa-main.png   the window with a series of twelve spectra, aligned
+#   docs/screenshots/pelisa-vamas.png  a VAMAS depth profile, the row under the mouse described
 # Needs xvfb-run, xdotool, python3 and ImageMagick; run from the repository root after a
 # release build.
 set -euo pipefail
@@ -12,6 +13,7 @@ program="$root/build/release/pelisa/pelisa"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$root/pelisa/tools/make-demo-series.py" "$work"
+python3 "$root/pelisa/tools/make-demo-vamas.py" "$work"
 cd "$work"
 # Section 1 smoothed, its peak found by the maximum and the rows aligned on it.
 printf 'section 1\r\nsmooth on\r\nmethod maximum\r\npick 88 50\r\nstraight\r\nmark-row 6\r\n' > align.pls
@@ -22,4 +24,16 @@ main=$(xdotool search --name "^XPS processing tool" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) && sleep 1
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/screenshots/pelisa-main.png"
+kill "$pid"
+
+# The VAMAS depth profile: the Si 2p region, a cycle in the row chart, the mouse on the image.
+printf 'section 2\r\nmark-row 24\r\n' > profile.pls
+XDG_CONFIG_HOME="$work" "$program" --run profile.pls profile.vms &
+pid=$!
+sleep 3
+main=$(xdotool search --name "^XPS processing tool" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 120)) && sleep 0.3
+xdotool mousemove $((X + WIDTH / 2 + 4)) $((Y + HEIGHT - 118)) && sleep 2
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/screenshots/pelisa-vamas.png"
 kill "$pid"
