@@ -2,6 +2,8 @@
 # Takes the README pictures of the worked study from the real programs under Xvfb (1280x800):
 #   docs/screenshots/study-tofana-measured.png   the demo series (three scans) in tofana
 #   docs/screenshots/study-tofana-kven.png       the simulated spectrum of kven.out in tofana
+#   docs/screenshots/study-tofana-overlay-time.png    kven.out over the scans, time-of-flight axis
+#   docs/screenshots/study-tofana-overlay-energy.png  the same on the energy axis
 #   docs/screenshots/study-vankimp-cone.png      vankimp: the default angle box and a detector cone
 #   docs/screenshots/study-vankimp-angles.png    the five angle spectra
 #   docs/screenshots/study-vankimp-map.png       the direction map
@@ -19,6 +21,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=xcb "$root/kven3n/examples/study/run-study.sh" "$build" "$work" > /dev/null
 cd "$work"
+# The overlay charts, drawn by the study's script at 1280x800 (save-picture).
+cp overlay-time.png "$shots/study-tofana-overlay-time.png"
+cp overlay-energy.png "$shots/study-tofana-overlay-energy.png"
 grab() { # window id, output file
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
