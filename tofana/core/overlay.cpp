@@ -122,6 +122,10 @@ std::variant<SimulatedSpectrum, std::string> readJsonSpectrum(const std::string&
     }
     if (lower.size() != counts.size())
         return name + ": \"lower_edges_keV\" and \"counts\" of \"backscattered_spectrum\" differ in length";
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        if (!(counts[k] >= 0) || !std::isfinite(counts[k]))
+            return name + ": \"counts\" of \"backscattered_spectrum\", entry " + std::to_string(k + 1) +
+                   ": " + exactText(counts[k]) + " is not a number of particles";
     auto bins = binsOf(name, std::move(lower), std::move(counts));
     if (auto* s = std::get_if<SimulatedSpectrum>(&bins)) {
         s->label = fileLabel(name);
@@ -381,7 +385,7 @@ std::variant<OverlayCurve, std::string> unscaledCurve(const Workbench& wb, const
     c.y.resize(n);
     const Cumulative particles(overlay.source);
     for (std::size_t i = 0; i < n; ++i)
-        c.y[i] = particles.between(p.lo[i], p.hi[i]) * p.factor[i];
+        c.y[i] = particles.between(p.lo[i], p.hi[i]) * p.factor[i] + 0.0; // never -0
     if (overlay.fwhm > 0) {
         std::vector<double> fwhm(n, overlay.fwhm);
         const AxisKind kind = axisKind(wb);

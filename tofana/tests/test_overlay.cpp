@@ -228,6 +228,8 @@ TEST(OverlaySources, BadFilesAreRefusedNamingFileAndLineAndChangeNothing) {
     writeText(folder.file("null.json"), R"({"histograms": {"backscattered_spectrum": null}})");
     writeText(folder.file("other.json"), R"({"depth": [1, 2]})");
     writeText(folder.file("broken.json"), R"({"histograms": )");
+    writeText(folder.file("negative.json"),
+              R"({"backscattered_spectrum": {"lower_edges_keV": [0.95, 1.0], "counts": [3, -8]}})");
     writeText(folder.file("no table.out"), " Program KVEN3N\n");
     const struct {
         std::string name, message;
@@ -241,6 +243,9 @@ TEST(OverlaySources, BadFilesAreRefusedNamingFileAndLineAndChangeNothing) {
          "null.json: \"backscattered_spectrum\" is null (the run had no energy or angle window)"},
         {"other.json", "other.json: no field \"backscattered_spectrum\"; not a kven3n results file"},
         {"broken.json", "broken.json: not a JSON results file (byte 16)"},
+        {"negative.json",
+         "negative.json: \"counts\" of \"backscattered_spectrum\", entry 2: -8 is not a number of "
+         "particles"},
         {"missing.csv", "Cannot open missing.csv"},
     };
     Workbench wb = workbenchIn(folder.path());
