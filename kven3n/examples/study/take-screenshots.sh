@@ -56,7 +56,8 @@ overlay_on_axis() { # energy (0 or 1), the x pixels of the surface peak's ends, 
   pick "$2"; pick "$3"                                              # the surface peak
   menu t b; xdotool key Up Return; sleep 0.7                        # "Broadening..." in eV
   xdotool key ctrl+a; xdotool type 30; xdotool key Return; sleep 1  # FWHM 30 eV
-  menu t s; xdotool key Return; sleep 1.5                           # "Scale...", by area
+  menu t s; xdotool key Return; sleep 0.7                           # "Scale...", by the area
+  xdotool key Return; sleep 1.5                                     # of scan001
   grab "$main" "$4"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
