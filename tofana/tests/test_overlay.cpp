@@ -312,3 +312,14 @@ TEST(OverlayScript, AddScaleBroadenPrintAndSave) {
     EXPECT_EQ(table.substr(0, table.find("Scale,")), "Simulated spectrum,sim.csv\r\nFile,sim.csv\r\n");
     EXPECT_NE(table.find("\r\nFWHM,30,eV\r\nChannels,Counts\r\n0,"), std::string::npos);
 }
+
+TEST(OverlayAxes, OnTheEnergiesOfAKvenTableEachRowGetsItsBin) {
+    ScratchFolder folder;
+    writeKven(folder.file("kven.out"), {{"0.950", 3}, {"1.000", 8}, {"1.050", 2}, {"1.100", 5}});
+    Workbench wb = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("kven.out")}, FileKind::Kven).failed);
+    ASSERT_FALSE(addOverlay(wb, "kven.out").failed);
+    const OverlayCurve c = curveOf(wb, wb.overlays[0]);
+    EXPECT_EQ(c.x, (std::vector<double>{950, 1000, 1050, 1100}));
+    EXPECT_EQ(c.y, wb.main.spectra[0].counts);
+}
