@@ -1,8 +1,10 @@
 // Speed of the workbench with a long series: loading 1000 CHN files, converting them to the
 // energy axis, and drawing the chart with all 1000 spectra of 1024 channels shown (a full
-// redraw after a loading, a replot such as a pan or zoom causes, and a tick change).
+// redraw after a loading, a replot such as a pan or zoom causes, and a tick change), and drawing a
+// simulated spectrum over a long energy axis.
 #include "chart_presenter.h"
 #include "loading.h"
+#include "overlay.h"
 #include "qcustomplot_chart.h"
 #include "tof_dialog.h"
 
@@ -41,6 +43,7 @@ struct Series {
             record[0] = record[1] = static_cast<char>(0xFF); // file type -1
             put(8, 3000);
             put(12, 2900);
+            put(28, 1024 << 16); // channel offset 0, 1024 channels
             for (int ch = 0; ch < 1024; ++ch)
                 put(32 + 4 * static_cast<std::size_t>(ch),
                     static_cast<std::int32_t>(20 + (400 - s / 4) * std::exp(-std::pow((ch - 563) / 9.0, 2)) +
@@ -140,6 +143,35 @@ void BM_TickChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TickChange)->Unit(benchmark::kMillisecond);
+
+// A simulated spectrum of 100 bins over 16384 channels on the energy axis, broadened by 30 eV:
+// what every redraw of the chart computes for each overlay.
+void BM_OverlayOnAnEnergyAxisOf16384Channels(benchmark::State& state) {
+    const std::size_t n = 16384;
+    Workbench wb;
+    wb.main.channelCount = static_cast<std::int32_t>(n);
+    wb.main.xAxis.assign(n, 0.0);
+    Tspektrum s;
+    s.counts.assign(n, 0.0);
+    wb.main.spectra.push_back(s);
+    wb.tof.projectileMass = 4;
+    wb.tof.flightPath = 1.23;
+    wb.tof.timeRange = 10;
+    TofDialog dlg;
+    dlg.energySpectrum = true;
+    applyAxis(wb, dlg);
+    Overlay overlay;
+    for (int k = 0; k <= 100; ++k)
+        overlay.source.edges.push_back(20.0 * k);
+    for (int k = 0; k < 100; ++k)
+        overlay.source.counts.push_back(100.0 + 1000 * std::exp(-std::pow((k - 75) / 3.0, 2)));
+    overlay.fwhm = 30;
+    for (auto _ : state) {
+        auto curve = overlayCurve(wb, overlay);
+        benchmark::DoNotOptimize(curve);
+    }
+}
+BENCHMARK(BM_OverlayOnAnEnergyAxisOf16384Channels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

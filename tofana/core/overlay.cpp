@@ -122,6 +122,10 @@ std::variant<SimulatedSpectrum, std::string> readJsonSpectrum(const std::string&
     }
     if (lower.size() != counts.size())
         return name + ": \"lower_edges_keV\" and \"counts\" of \"backscattered_spectrum\" differ in length";
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        if (!(counts[k] >= 0) || !std::isfinite(counts[k]))
+            return name + ": \"counts\" of \"backscattered_spectrum\", entry " + std::to_string(k + 1) +
+                   ": " + exactText(counts[k]) + " is not a number of particles";
     auto bins = binsOf(name, std::move(lower), std::move(counts));
     if (auto* s = std::get_if<SimulatedSpectrum>(&bins)) {
         s->label = fileLabel(name);
@@ -303,30 +307,42 @@ std::variant<SimulatedSpectrum, std::string> readSimulatedSpectrum(const std::st
     return read;
 }
 
-double particlesBetween(const SimulatedSpectrum& s, double lo, double hi) {
-    // The particles below an energy, each bin's counts spread evenly over its width.
-    auto below = [&s](double e) {
-        if (e <= s.edges.front())
+namespace {
+
+// The particles below an energy, each bin's counts spread evenly over its width; `below[k]` holds
+// the particles of the bins before bin k.
+struct Cumulative {
+    const SimulatedSpectrum& s;
+    std::vector<double> below;
+    explicit Cumulative(const SimulatedSpectrum& spectrum)
+        : s(spectrum), below(spectrum.counts.size() + 1, 0.0) {
+        for (std::size_t k = 0; k < s.counts.size(); ++k)
+            below[k + 1] = below[k] + s.counts[k];
+    }
+    double at(double e) const {
+        if (!(e > s.edges.front()))
             return 0.0;
-        const auto it = std::upper_bound(s.edges.begin(), s.edges.end(), e);
-        const auto k = static_cast<std::size_t>(it - s.edges.begin()) - 1; // bin holding e
-        double sum = 0;
-        for (std::size_t b = 0; b < k && b < s.counts.size(); ++b)
-            sum += s.counts[b];
-        if (k < s.counts.size())
-            sum += s.counts[k] * (e - s.edges[k]) / (s.edges[k + 1] - s.edges[k]);
-        return sum;
-    };
-    if (!(hi > lo))
-        return 0;
-    return below(hi) - below(lo);
+        if (e >= s.edges.back())
+            return below.back();
+        const auto k =
+            static_cast<std::size_t>(std::upper_bound(s.edges.begin(), s.edges.end(), e) - s.edges.begin()) -
+            1; // the bin holding e
+        return below[k] + s.counts[k] * (e - s.edges[k]) / (s.edges[k + 1] - s.edges[k]);
+    }
+    double between(double lo, double hi) const { return hi > lo ? at(hi) - at(lo) : 0.0; }
+};
+
+} // namespace
+
+double particlesBetween(const SimulatedSpectrum& s, double lo, double hi) {
+    return Cumulative(s).between(lo, hi);
 }
 
 std::vector<double> broaden(const std::vector<double>& x, const std::vector<double>& y,
                             const std::vector<double>& fwhm) {
     const std::size_t n = x.size();
     const std::vector<double> w = positionWidths(x);
-    std::vector<double> area(n, 0.0);
+    std::vector<double> area(n, 0.0), weight;
     for (std::size_t i = 0; i < n; ++i) {
         const double a = y[i] * w[i];
         const double sigma = fwhm[i] / FWHM_PER_SIGMA;
@@ -343,7 +359,7 @@ std::vector<double> broaden(const std::vector<double>& x, const std::vector<doub
         while (last + 1 < n && std::fabs(x[last + 1] - x[i]) <= 5 * sigma)
             ++last;
         double total = 0;
-        std::vector<double> weight(last - first + 1);
+        weight.resize(last - first + 1);
         for (std::size_t j = first; j <= last; ++j) {
             const double d = (x[j] - x[i]) / sigma;
             weight[j - first] = w[j] * std::exp(-0.5 * d * d);
@@ -367,8 +383,9 @@ std::variant<OverlayCurve, std::string> unscaledCurve(const Workbench& wb, const
     OverlayCurve c;
     c.x.assign(wb.main.xAxis.begin(), wb.main.xAxis.begin() + static_cast<std::ptrdiff_t>(n));
     c.y.resize(n);
+    const Cumulative particles(overlay.source);
     for (std::size_t i = 0; i < n; ++i)
-        c.y[i] = particlesBetween(overlay.source, p.lo[i], p.hi[i]) * p.factor[i];
+        c.y[i] = particles.between(p.lo[i], p.hi[i]) * p.factor[i] + 0.0; // never -0
     if (overlay.fwhm > 0) {
         std::vector<double> fwhm(n, overlay.fwhm);
         const AxisKind kind = axisKind(wb);

@@ -2,6 +2,8 @@
 
 #include "overlay.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,15 +91,31 @@ void OverlayMenu::ScaleClick() {
     const int k = chooseOverlay("Scale");
     if (k < 0)
         return;
-    const QStringList ways{"Area of the first ticked spectrum in the picked interval",
-                           "Height of the first ticked spectrum in the picked interval", "A factor..."};
+    const QStringList ways{"The area of a spectrum in the picked interval",
+                           "The height of a spectrum in the picked interval", "A factor..."};
     bool ok = false;
     const QString way =
         QInputDialog::getItem(window_, "Scale", "Scale the simulated spectrum to:", ways, 0, false, &ok);
     if (!ok)
         return;
     if (way != ways[2]) {
-        scaleToTicked(k, way == ways[1]);
+        // The spectrum it is held against: any of the list, the first ticked one proposed.
+        QStringList names;
+        int proposed = -1;
+        for (std::size_t i = 0; i < wb_.main.spectra.size(); ++i) {
+            names << qs(wb_.main.spectra[i].seriesTitle);
+            if (proposed < 0 && wb_.main.spectra[i].checked)
+                proposed = static_cast<int>(i);
+        }
+        if (names.isEmpty()) {
+            scaleToTicked(k, way == ways[1]); // reports that there is no spectrum
+            return;
+        }
+        const QString name =
+            QInputDialog::getItem(window_, "Scale", "Spectrum:", names, std::max(proposed, 0), false, &ok);
+        if (ok)
+            run(scaleOverlayTo(wb_, static_cast<std::size_t>(k),
+                               static_cast<std::size_t>(names.indexOf(name)), way == ways[1]));
         return;
     }
     const double factor = QInputDialog::getDouble(

@@ -403,3 +403,18 @@ TEST(DepthOnEnergyAxis, BackgroundLineJoinsTheEndChannelsOfTheInterval) {
         EXPECT_TRUE(window.backgroundLines.empty());
     }
 }
+
+TEST(DepthWindow, ProfilesOfLongSpectraSumTheirChannels) {
+    // 16384 channels: an interval near the end sums exactly its channels.
+    std::vector<double> counts(16384);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        counts[i] = static_cast<double>(i % 7);
+    Workbench wb = storeOf({counts, counts});
+    chooseInterval(wb, 16000, 16010);
+    DepthWindow window;
+    ASSERT_FALSE(openDepthWindow(wb, window).failed);
+    double expected = 0;
+    for (std::size_t i = 16000; i <= 16010; ++i)
+        expected += counts[i];
+    EXPECT_EQ(window.profiles.at(0).points, (std::vector<double>{expected, expected}));
+}

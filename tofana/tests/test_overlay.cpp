@@ -228,6 +228,8 @@ TEST(OverlaySources, BadFilesAreRefusedNamingFileAndLineAndChangeNothing) {
     writeText(folder.file("null.json"), R"({"histograms": {"backscattered_spectrum": null}})");
     writeText(folder.file("other.json"), R"({"depth": [1, 2]})");
     writeText(folder.file("broken.json"), R"({"histograms": )");
+    writeText(folder.file("negative.json"),
+              R"({"backscattered_spectrum": {"lower_edges_keV": [0.95, 1.0], "counts": [3, -8]}})");
     writeText(folder.file("no table.out"), " Program KVEN3N\n");
     const struct {
         std::string name, message;
@@ -241,6 +243,9 @@ TEST(OverlaySources, BadFilesAreRefusedNamingFileAndLineAndChangeNothing) {
          "null.json: \"backscattered_spectrum\" is null (the run had no energy or angle window)"},
         {"other.json", "other.json: no field \"backscattered_spectrum\"; not a kven3n results file"},
         {"broken.json", "broken.json: not a JSON results file (byte 16)"},
+        {"negative.json",
+         "negative.json: \"counts\" of \"backscattered_spectrum\", entry 2: -8 is not a number of "
+         "particles"},
         {"missing.csv", "Cannot open missing.csv"},
     };
     Workbench wb = workbenchIn(folder.path());
@@ -306,4 +311,15 @@ TEST(OverlayScript, AddScaleBroadenPrintAndSave) {
     const std::string table = readFile(folder.file("overlay.csv"));
     EXPECT_EQ(table.substr(0, table.find("Scale,")), "Simulated spectrum,sim.csv\r\nFile,sim.csv\r\n");
     EXPECT_NE(table.find("\r\nFWHM,30,eV\r\nChannels,Counts\r\n0,"), std::string::npos);
+}
+
+TEST(OverlayAxes, OnTheEnergiesOfAKvenTableEachRowGetsItsBin) {
+    ScratchFolder folder;
+    writeKven(folder.file("kven.out"), {{"0.950", 3}, {"1.000", 8}, {"1.050", 2}, {"1.100", 5}});
+    Workbench wb = workbenchIn(folder.path());
+    ASSERT_FALSE(openChosenFiles(wb, {folder.file("kven.out")}, FileKind::Kven).failed);
+    ASSERT_FALSE(addOverlay(wb, "kven.out").failed);
+    const OverlayCurve c = curveOf(wb, wb.overlays[0]);
+    EXPECT_EQ(c.x, (std::vector<double>{950, 1000, 1050, 1100}));
+    EXPECT_EQ(c.y, wb.main.spectra[0].counts);
 }

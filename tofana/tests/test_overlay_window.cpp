@@ -7,6 +7,7 @@
 #include "overlay_menu.h"
 #include "recording_chart.h"
 #include "test_support.h"
+#include "tof_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,38 @@ TEST(OverlayWindow, TheFileMenuAddsScalesAndRemovesThem) {
     EXPECT_EQ(window.plot()->graphCount(), 2);
     EXPECT_FALSE(menu->isEnabled());
     EXPECT_EQ(window.workbench().main.spectra.size(), 2u);
+}
+
+TEST(IntervalLines, GoWithANewAxisAndANewLoading) {
+    guiApplication();
+    ScratchFolder folder;
+    Workbench wb = loadedWorkbench(folder, 2, flat);
+    setDialogSettings(wb);
+    const std::vector<std::string> paths = wb.dialogPaths;
+    TForm1 window(std::move(wb));
+    window.showStore();
+    window.plot()->replot();
+    const int none = window.plot()->itemCount();
+    auto pickBoth = [&window] {
+        for (const double x : {539.0, 589.0}) {
+            window.Chart1MouseMove(QPointF(window.plot()->xAxis->coordToPixel(x), 100));
+            window.Chart1DblClick();
+        }
+    };
+    pickBoth();
+    ASSERT_EQ(window.plot()->itemCount(), none + 2);
+    ASSERT_TRUE(window.workbench().main.intervalChosen);
+    TofDialog dlg;
+    ASSERT_FALSE(applyAxis(window.workbench(), dlg).failed); // what "OK" of the dialog does
+    window.showNewAxis();
+    EXPECT_FALSE(window.workbench().main.intervalChosen);
+    // Only the compound lines of the time axis are left, each a line with its name.
+    EXPECT_EQ(window.plot()->itemCount(),
+              none + 2 * static_cast<int>(compoundMarkers(window.workbench()).size()));
+    window.openFiles({QString::fromStdString(paths[0]), QString::fromStdString(paths[1])}, FileKind::Chn);
+    EXPECT_EQ(window.plot()->itemCount(), none);
+    pickBoth();
+    window.openFiles({QString::fromStdString(paths[0]), QString::fromStdString(paths[1])}, FileKind::Chn);
+    EXPECT_EQ(window.plot()->itemCount(), none);
+    EXPECT_FALSE(window.workbench().main.intervalChosen);
 }

@@ -26,6 +26,8 @@ grep "projectile histories\|backscattered particles" kven.out
 python3 "$root/tofana/tools/make-demo-series.py" .
 "$build/tofana/tofana" --script "$here/measured.tof"
 "$build/tofana/tofana" --script "$here/simulated.tof"
+# ... and both on one chart: kven.out over the scans, on the time axis and on the energy axis.
+"$build/tofana/tofana" --script "$here/overlay.tof"
 
 # 3. The peaks: where each spectrum is largest above 1 keV, and its high-energy edge.
 python3 - <<'PY'

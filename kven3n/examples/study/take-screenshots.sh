@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README pictures of the worked study from the real programs under Xvfb (1280x800):
-#   docs/screenshots/study-tofana-measured.png   the demo series (three scans) in tofana
-#   docs/screenshots/study-tofana-kven.png       the simulated spectrum of kven.out in tofana
+#   docs/screenshots/study-tofana-overlay-time.png    tofana: kven.out over three scans, time axis
+#   docs/screenshots/study-tofana-overlay-energy.png  the same on the energy axis
 #   docs/screenshots/study-vankimp-cone.png      vankimp: the default angle box and a detector cone
 #   docs/screenshots/study-vankimp-angles.png    the five angle spectra
 #   docs/screenshots/study-vankimp-map.png       the direction map
@@ -30,19 +30,41 @@ field() { # x, y, text: replaces the text of an edit field
   sleep 0.3
 }
 
-# tofana: the measured scans, then kven.out (a file ending in .out opens as a KVEN out file).
-XDG_CONFIG_HOME="$work" "$build/tofana/tofana" scan001.chn scan002.chn scan003.chn &
-pid=$!
-sleep 3
-grab "$(xdotool search --name "^Tofana" | head -1)" "$shots/study-tofana-measured.png"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-XDG_CONFIG_HOME="$work" "$build/tofana/tofana" kven.out &
-pid=$!
-sleep 3
-grab "$(xdotool search --name "^Tofana" | head -1)" "$shots/study-tofana-kven.png"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+# tofana: kven.out over three scans, on the time axis and on the energy axis. The positions are
+# those of the window (1100x700 at 0,0) and of the time-of-flight dialog beside it; the dialog
+# reads its inputs from Tofana.cfg (M2 63.5 for copper, the range of 10 microseconds).
+printf '4\r\n63.5\r\n152\r\n2000\r\n0\r\n1.23\r\n1\r\n%s\r\n' "$work" > Tofana.cfg
+pick() { xdotool mousemove "$1" 300 click --repeat 2 --delay 60 1; sleep 0.7; }
+menu() { xdotool mousemove 20 8 click 1; sleep 0.7; xdotool key "$@"; sleep 1; } # File, then keys
+overlay_on_axis() { # energy (0 or 1), the x pixels of the surface peak's ends, output file
+  XDG_CONFIG_HOME="$work" "$build/tofana/tofana" scan001.chn scan002.chn scan003.chn &
+  pid=$!
+  sleep 3
+  main=$(xdotool search --name "^Tofana" | head -1)
+  xdotool windowfocus --sync "$main" key ctrl+l; sleep 0.5          # the legend
+  menu m; xdotool type kven.out; xdotool key Return; sleep 1.5      # "Add simulated spectrum..."
+  xdotool key Return; sleep 0.7                                     # "... not drawn yet: ..."
+  xdotool windowfocus --sync "$main" key ctrl+t; sleep 2            # "Time / Energy axis..."
+  xdotool mousemove 1162 134 click 1; sleep 1                       # "Calculate"
+  pick 496                                                          # the peak at channel 563
+  xdotool mousemove 1162 230 click 1; sleep 1                       # "Get peak position"
+  if [ "$1" = 1 ]; then
+    xdotool mousemove 1067 257 click 1; sleep 0.5                   # "Energy spectrum"
+    xdotool mousemove 1067 283 click 1; sleep 0.5                   # "Detector  correction"
+  fi
+  xdotool mousemove 1162 336 click 1; sleep 2                       # "OK"
+  pick "$2"; pick "$3"                                              # the surface peak
+  menu t b; xdotool key Up Return; sleep 0.7                        # "Broadening..." in eV
+  xdotool key ctrl+a; xdotool type 30; xdotool key Return; sleep 1  # FWHM 30 eV
+  menu t s; xdotool key Return; sleep 0.7                           # "Scale...", by the area
+  xdotool key Return; sleep 1.5                                     # of scan001
+  grab "$main" "$4"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+overlay_on_axis 0 401 437 "$shots/study-tofana-overlay-time.png"   # 4250 to 4700 ns
+overlay_on_axis 1 537 641 "$shots/study-tofana-overlay-energy.png" # 1450 to 1700 eV
+rm Tofana.cfg
 
 # vankimp: the positions are those of its window filling the 1280x800 screen.
 "$build/vankimp/vankimp" he-ni.txt &
