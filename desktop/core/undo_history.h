@@ -161,16 +161,12 @@ template <class State> class UndoHistory {
         return &current_.state;
     }
 
-    // Drops the oldest steps, redo steps last, until the limits hold; the newest step stays.
+    // Drops the oldest steps until the limits hold; the newest step stays. A new step has just
+    // dropped the redo steps, and Undo and Redo only move steps between the two lists, so the
+    // bounds hold for both lists together.
     void trim() {
-        while (undo_.size() + redo_.size() > limits_.steps || bytes() > limits_.bytes) {
-            if (undo_.size() > 1)
-                undo_.pop_front();
-            else if (!redo_.empty() && undo_.size() + redo_.size() > 1)
-                redo_.pop_front();
-            else
-                break;
-        }
+        while (undo_.size() > 1 && (undo_.size() > limits_.steps || bytes() > limits_.bytes))
+            undo_.pop_front();
     }
 
     Measure measure_;
