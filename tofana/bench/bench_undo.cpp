@@ -19,7 +19,7 @@ Workbench store() {
         wb.main.xAxis.push_back(i);
     for (int s = 0; s < 1000; ++s) {
         Tspektrum spectrum;
-        spectrum.title = spectrum.seriesTitle = "s" + std::to_string(s);
+        spectrum.title = spectrum.seriesTitle = std::string("s").append(std::to_string(s));
         for (int ch = 0; ch < 1024; ++ch)
             spectrum.counts.push_back((ch * 7 + s) % 13);
         wb.main.spectra.push_back(std::move(spectrum));

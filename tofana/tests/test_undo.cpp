@@ -37,7 +37,7 @@ struct Session {
             ChnContent c;
             for (int i = 0; i < 1024; ++i)
                 c.raw[static_cast<std::size_t>(i)] = peakRaw(s, i);
-            writeChn(folder.file("s" + std::to_string(s) + ".chn"), c);
+            writeChn(folder.file(std::string("s").append(std::to_string(s)).append(".chn")), c);
         }
     }
     void run(const std::string& line) { ASSERT_TRUE(runner.runLine(line, "session.tof")) << err.str(); }

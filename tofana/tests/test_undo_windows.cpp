@@ -37,7 +37,7 @@ TEST(UndoWindows, EditMenusTakeBackTheStoreAndTheProfilesAndNothingIsLostWithout
         ChnContent c;
         for (int ch = 0; ch < 1024; ++ch)
             c.raw[static_cast<std::size_t>(ch)] = peakRaw(s, ch);
-        const std::string name = "s" + std::to_string(s) + ".chn";
+        const std::string name = std::string("s").append(std::to_string(s)).append(".chn");
         writeChn(folder.file(name), c);
         paths << QString::fromStdString(folder.file(name));
     }
