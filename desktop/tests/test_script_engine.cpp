@@ -86,3 +86,28 @@ TEST(ScriptEngine, ACommandThatStopsTheScriptEndsItWithStatusZero) {
     EXPECT_EQ(r.out, "[a]\n");
     EXPECT_EQ(r.err, "");
 }
+
+// The place a program records its undo steps: after every command that ran, also one that
+// ended as an error, but not after a line the engine refused before running it.
+TEST(ScriptEngine, TheAfterCommandHookSeesEveryCommandThatRan) {
+    const struct {
+        const char* line;
+        bool ok;
+        const char* seen;
+    } cases[] = {{"echo a", true, "echo"},
+                 {"fail oops", false, "fail"},
+                 {"pair one", false, "pair"}, // ran, then its arguments did not fit
+                 {"echo", false, ""},         // too few words: never ran
+                 {"nothing", false, ""}};
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        ScriptEngine engine(out, err);
+        engine.add("echo", {"echo WORD...", 1, ANY_COUNT, [](const Words&) { return true; }});
+        engine.add("fail", {"fail TEXT", 1, 1, [](const Words& a) -> bool { throw ScriptError(a[0]); }});
+        engine.add("pair", {"pair A B", 0, ANY_COUNT, [](const Words& a) { return a.size() == 2; }});
+        std::string seen;
+        engine.setAfterCommand([&seen](const std::string& name) { seen += name; });
+        EXPECT_EQ(engine.runLine(c.line, "job.txt:1"), c.ok) << c.line;
+        EXPECT_EQ(seen, c.seen) << c.line;
+    }
+}

@@ -81,7 +81,7 @@ TEST(UndoHistory, TheOldestStepsGoWhenTheStepLimitOrTheByteBudgetIsReached) {
     for (const auto& c : cases) {
         auto h = counterHistory(c.limits);
         for (int i = 1; i <= 5; ++i)
-            settleTo(h, "s" + std::to_string(i), i, c.snapshotBytes);
+            settleTo(h, std::string("s").append(std::to_string(i)), i, c.snapshotBytes);
         EXPECT_EQ(readOut(h), c.readOut) << c.name;
         EXPECT_LE(h.bytes(), std::max(c.limits.bytes, c.snapshotBytes)) << c.name;
     }

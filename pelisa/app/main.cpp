@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
             runScriptFile(args.options["--run"], form.session()) != 0)
             return 1;
         form.syncFromSession();
+        form.startUndoHistory();
     }
     form.show();
     // A file opened from the desktop: as if chosen in the open dialog, with its messages.

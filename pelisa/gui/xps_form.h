@@ -55,6 +55,8 @@ class TXPSForm : public QMainWindow {
     // Edit > Undo and Redo (xps_form_undo.cpp).
     void EditUndoClick();
     void EditRedoClick();
+    // Begins the history again from the session as it is (after a script ran on it).
+    void startUndoHistory();
     const SessionUndo& undoHistory() const { return undo_; }
     // Shows every control as the session's state says (after a command script ran on it).
     void syncFromSession();

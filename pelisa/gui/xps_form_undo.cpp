@@ -19,6 +19,11 @@ void TXPSForm::buildEditMenu() {
     };
 }
 
+void TXPSForm::startUndoHistory() {
+    undo_.start(session_);
+    settleUndo({});
+}
+
 void TXPSForm::settleUndo(const std::string& step) {
     undo_.settle(session_, step);
     undoMenu_->show(undo_.history().undoName(), undo_.history().redoName());

@@ -1,37 +1,12 @@
 #include "unsaved_work.h"
 
-#include <bit>
+#include "undo_history.h"
+
 #include <string>
 
 namespace tofana {
 
-namespace {
-
-// FNV-1a over 64-bit words and texts.
-struct Fingerprint {
-    std::uint64_t value = 14695981039346656037ull;
-    void add(std::uint64_t word) {
-        for (int b = 0; b < 8; ++b) {
-            value ^= (word >> (8 * b)) & 0xFF;
-            value *= 1099511628211ull;
-        }
-    }
-    void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
-    void add(const std::string& s) {
-        add(static_cast<std::uint64_t>(s.size()));
-        for (unsigned char c : s) {
-            value ^= c;
-            value *= 1099511628211ull;
-        }
-    }
-    void add(const std::vector<double>& values) {
-        add(static_cast<std::uint64_t>(values.size()));
-        for (double v : values)
-            add(v);
-    }
-};
-
-} // namespace
+using desktop::Fingerprint;
 
 std::uint64_t storeFingerprint(const MainWindowState& m) {
     Fingerprint f;

@@ -497,8 +497,7 @@ bool TForm1::mayDiscardStore(const QString& action) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (unsavedDepthWindows() > 0 &&
-        !askUser_("A depth-profile window holds profiles that were not saved. Quit anyway?")) {
+    if (!mayDiscardStore("quit")) {
         event->ignore();
         return;
     }

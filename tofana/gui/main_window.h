@@ -89,7 +89,8 @@ class TForm1 : public QMainWindow {
     void showNewAxis();
 
   protected:
-    // Closing asks first while a depth-profile window holds profiles that were not saved.
+    // Closing asks first while the spectra hold results or a depth-profile window holds profiles
+    // that were not saved.
     void closeEvent(QCloseEvent* event) override;
     // Files dropped on the window are opened: KVEN out files when every one ends in ".out".
     void dragEnterEvent(QDragEnterEvent* event) override;

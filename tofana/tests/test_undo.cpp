@@ -37,7 +37,7 @@ struct Session {
             ChnContent c;
             for (int i = 0; i < 1024; ++i)
                 c.raw[static_cast<std::size_t>(i)] = peakRaw(s, i);
-            writeChn(folder.file("s" + std::to_string(s) + ".chn"), c);
+            writeChn(folder.file(std::string("s").append(std::to_string(s)).append(".chn")), c);
         }
     }
     void run(const std::string& line) { ASSERT_TRUE(runner.runLine(line, "session.tof")) << err.str(); }
@@ -69,10 +69,12 @@ TEST(Undo, EveryStepOfASessionGoesBackToTheStartAndComesBackAgain) {
     }
     EXPECT_EQ(s.print("undo"), "undo: Time / Energy axis, Smooth, Normalize, SUM, Open\nredo: (none)\n");
 
+    s.run("log-axis on"); // a view setting, which Undo leaves as it is
     for (std::size_t i = steps.size(); i-- > 0;) {
         s.run("undo");
         EXPECT_EQ(stateOf(s.wb), states[i]) << "undo back to step " << i;
     }
+    EXPECT_TRUE(s.wb.controls.logAxis);
     EXPECT_FALSE(s.runner.runLine("undo", "session.tof"));
     EXPECT_NE(s.err.str().find("there is nothing to undo"), std::string::npos);
     EXPECT_EQ(s.print("undo"), "undo: (none)\nredo: Open, SUM, Normalize, Smooth, Time / Energy axis\n");

@@ -37,7 +37,7 @@ TEST(UndoWindows, EditMenusTakeBackTheStoreAndTheProfilesAndNothingIsLostWithout
         ChnContent c;
         for (int ch = 0; ch < 1024; ++ch)
             c.raw[static_cast<std::size_t>(ch)] = peakRaw(s, ch);
-        const std::string name = "s" + std::to_string(s) + ".chn";
+        const std::string name = std::string("s").append(std::to_string(s)).append(".chn");
         writeChn(folder.file(name), c);
         paths << QString::fromStdString(folder.file(name));
     }
@@ -96,10 +96,13 @@ TEST(UndoWindows, EditMenusTakeBackTheStoreAndTheProfilesAndNothingIsLostWithout
     EXPECT_EQ(depth->state().profiles.size(), 1u);
     EXPECT_EQ(undo->text(), "&Undo SUM") << "the store's history is the main window's";
 
-    // Quitting asks once for every window, and the windows then close without asking again.
+    // Quitting asks once for the store and every window, which then close without asking again.
     answer = true;
     EXPECT_TRUE(window.close());
-    EXPECT_EQ(questions.size(), 3u);
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[2], "The spectra hold sums, arithmetic results or a converted axis that were not "
+                            "saved, and the depth-profile windows hold profiles that were not saved. "
+                            "Discard them and quit?");
     EXPECT_FALSE(depth->isOpen());
     EXPECT_TRUE(messages.empty());
 }
