@@ -198,6 +198,37 @@ TEST(ChartTools, AppliedRangesAndTheLogarithmicAxisReachTheChart) {
     EXPECT_EQ(tools.automaticRangesAction()->shortcut(), QKeySequence("Ctrl+0"));
 }
 
+// A chart whose program keeps no logarithmic axis of its own gets one from the tools: in the
+// context menu, in the menu the window gives them, and in "Axis ranges...".
+TEST(ChartTools, EveryChartOffersALogarithmicValueAxis) {
+    RampChart c;
+    QWidget window;
+    ChartTools tools(c.chart, &window);
+    QMenu context, menu;
+    tools.fillContextMenu(&context);
+    tools.addTo(&menu);
+    for (const QMenu* m : {&context, &menu})
+        EXPECT_TRUE(m->actions().contains(tools.logarithmicAction()));
+    EXPECT_EQ(tools.copyAction()->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    tools.logarithmicAction()->trigger();
+    EXPECT_EQ(c.plot.yAxis->scaleType(), QCPAxis::stLogarithmic);
+    EXPECT_GT(c.plot.yAxis->range().lower, 0);
+    EXPECT_TRUE(tools.shownRanges().logarithmic);
+    tools.applyRanges({0, 10, 1, 100, false});
+    EXPECT_EQ(c.plot.yAxis->scaleType(), QCPAxis::stLinear);
+    EXPECT_FALSE(tools.logarithmicAction()->isChecked());
+
+    // A program with a menu item of its own keeps it there; the context menu still has the item.
+    ChartToolOptions options;
+    options.logarithmic = [] { return false; };
+    options.setLogarithmic = [](bool) {};
+    ChartTools own(c.chart, &window, options);
+    QMenu ownMenu;
+    own.addTo(&ownMenu);
+    EXPECT_FALSE(ownMenu.actions().contains(own.logarithmicAction()));
+}
+
 TEST(ChartPictures, PngAndPdfAreValidFilesOfTheAskedSize) {
     RampChart c;
     QTemporaryDir dir;
