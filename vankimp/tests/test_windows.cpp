@@ -16,6 +16,7 @@
 
 #include <fstream>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -169,6 +170,25 @@ TEST_F(MainWindowTest, ADroppedFileIsImported) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
     EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles \u2014 b_rows_crlf.txt");
+}
+
+// The spectrum chart and the angle window count on a logarithmic axis on request, and the axis
+// stays so while new spectra are drawn.
+TEST_F(MainWindowTest, ChartsOfferALogarithmicValueAxis) {
+    window->importPaths({FIXTURE});
+    TFangle angles(window->session(), nullptr);
+    angles.BangleClick();
+    for (QWidget* w : std::initializer_list<QWidget*>{window.get(), &angles}) {
+        auto* log = w->findChild<QAction*>("LogarithmicAxis");
+        ASSERT_NE(log, nullptr);
+        log->trigger();
+    }
+    window->EnergySpectrumButtonClick();
+    angles.Button1Click();
+    for (const QCustomPlot* plot : {window->plot(), angles.plot()}) {
+        EXPECT_EQ(plot->yAxis->scaleType(), QCPAxis::stLogarithmic);
+        EXPECT_GT(plot->yAxis->range().lower, 0);
+    }
 }
 
 TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
