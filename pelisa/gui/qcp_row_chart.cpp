@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace pelisa {
 
@@ -27,7 +28,7 @@ constexpr desktop::Colour RED = 0x0000FF;
 // The most rows a legend is shown for by itself.
 constexpr int LEGEND_ROWS = 12;
 
-// Replots the other view when a view's size changes, so that both line up again.
+// Calls back when the watched widget's size changes (the views then line up again).
 class ResizeWatch : public QObject {
   public:
     ResizeWatch(QObject* parent, std::function<void()> onResize)
@@ -158,6 +159,7 @@ void QcpRowChart::drawRows(const std::vector<ChartRowData>& rows) {
 
 void QcpRowChart::showRows(const std::vector<ChartRowData>& rows, const std::string& title) {
     title_->setText(QString::fromStdString(title));
+    chart_->setPictureTitle(title_->text());
     drawRows(rows);
     following_ = true; // the values' range, while the energies stay those of the image
     chart_->redraw(true);
