@@ -106,7 +106,8 @@ QSharedPointer<QCPGraphDataContainer> clippedData(const QCPGraph& graph) {
     return clipped;
 }
 
-// Draws the plot into a vector picture, its lines cut at the axes.
+// Draws the plot into a vector picture, its lines cut at the axes and the texts that belong inside
+// them (labels of lines) left out where they stand beyond.
 void drawClipped(QCustomPlot& plot, QCPPainter& painter, int width, int height) {
     std::vector<std::pair<QCPGraph*, QSharedPointer<QCPGraphDataContainer>>> kept;
     for (int i = 0; i < plot.graphCount(); ++i) {
@@ -116,9 +117,20 @@ void drawClipped(QCustomPlot& plot, QCPPainter& painter, int width, int height) 
         kept.emplace_back(graph, graph->data());
         graph->setData(clippedData(*graph));
     }
+    std::vector<QCPItemText*> hidden;
+    for (int i = 0; i < plot.itemCount(); ++i) {
+        auto* text = qobject_cast<QCPItemText*>(plot.item(i));
+        if (text && text->visible() && text->clipToAxisRect() && text->clipAxisRect() &&
+            !QRectF(text->clipAxisRect()->rect()).contains(text->position->pixelPosition())) {
+            text->setVisible(false);
+            hidden.push_back(text);
+        }
+    }
     plot.toPainter(&painter, width, height);
     for (auto& [graph, data] : kept)
         graph->setData(data);
+    for (QCPItemText* text : hidden)
+        text->setVisible(true);
 }
 
 } // namespace

@@ -121,6 +121,12 @@ TEST(QcpChart, SvgOfAZoomedChartIsClippedToTheAxesWithTheScreensFonts) {
     const int s = chart.addSeries("zigzag", 0x0000FF); // red
     chart.setPoints(s, {0, 3, 6, 10}, {0, 100, -50, 100});
     chart.setUserRanges(2, 8, 0, 60); // every segment leaves the box on some side
+    for (const auto& [x, label] : {std::pair{1.9, "beyond"}, std::pair{5.0, "within"}}) {
+        auto* text = new QCPItemText(&plot); // a label of a line, such as tofana's peaks
+        text->position->setCoords(x, 30);
+        text->setText(label);
+        text->setClipToAxisRect(true);
+    }
     plot.replot();
     const QRect box = plot.axisRect()->rect();
 
@@ -135,8 +141,11 @@ TEST(QcpChart, SvgOfAZoomedChartIsClippedToTheAxesWithTheScreensFonts) {
         EXPECT_GE(p.y(), box.top() - 1.0);
         EXPECT_LE(p.y(), box.bottom() + 2.0);
     }
-    // The data are the chart's own again after the drawing.
+    EXPECT_NE(svg.find(">within<"), std::string::npos);
+    EXPECT_EQ(svg.find(">beyond<"), std::string::npos);
+    // The data and labels are the chart's own again after the drawing.
     EXPECT_EQ(plot.graph(s)->data()->size(), 4);
+    EXPECT_TRUE(plot.item(0)->visible());
 
     // The tick labels, the smallest texts, are as many pixels high as on the screen.
     const QFont tickFont = plot.xAxis->tickLabelFont();
