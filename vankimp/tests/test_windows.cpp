@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -189,6 +190,22 @@ TEST_F(MainWindowTest, ChartsOfferALogarithmicValueAxis) {
         EXPECT_EQ(plot->yAxis->scaleType(), QCPAxis::stLogarithmic);
         EXPECT_GT(plot->yAxis->range().lower, 0);
     }
+}
+
+// Ctrl+C: the spectra as the legend names them, one x column for spectra of the same bins.
+TEST_F(MainWindowTest, CopyPutsTheSpectraOnTheClipboardAsATable) {
+    window->importPaths({FIXTURE});
+    window->EnergySpectrumButtonClick();
+    auto* copy = window->findChild<QAction*>("CopyChart");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    copy->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    const QString box = QString::fromStdString(filterName(window->session().main.settings));
+    EXPECT_EQ(lines.value(0), "Energy [eV]\t" + box + "\t" + box);
+    EXPECT_EQ(lines.size(), 1 + 76); // 0 .. 1500 eV in steps of 20
+    EXPECT_TRUE(lines.value(1).startsWith("0\t"));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
 }
 
 TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
