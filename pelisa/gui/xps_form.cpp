@@ -371,6 +371,7 @@ void TXPSForm::SpinSectionChange(int value) {
     if (syncing_ || !session_.loaded())
         return;
     command([&] { session_.showSection(value); });
+    chart_->clear(); // another energy region: shown whole
     syncFromSession();
 }
 

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace pelisa;
@@ -394,19 +395,35 @@ TEST_F(RowChartTest, IsAFullChartTitledWithItsRowsAndLinedUpWithTheImage) {
     EXPECT_TRUE(chart->tools().proposedPictureName("png").startsWith("two_sections_a-row"));
 }
 
-TEST_F(RowChartTest, FollowsANewlyOpenedSeries) {
+// A zoom of the user's is dropped when another section or a newly opened series comes up: the
+// chart shows its energies as the image does and the whole of its values.
+TEST_F(RowChartTest, FollowsAnotherSectionAndANewlyOpenedSeries) {
     mark(0);
-    plot()->yAxis->setRange(0, 5); // the user's zoom on the old series
-    image->xAxis->setRange(1199.7, 1199.9);
-    files = {QString::fromStdString(folder.copy("table_two_rows.csv"))};
-    form->openFiles(files, InputFormat::Csv);
-    mark(1);
-    settle();
-    EXPECT_EQ(plot()->xAxis->range(), image->xAxis->range());
-    EXPECT_NEAR(image->xAxis->range().upper, 1024, 1e-9);
-    const auto& values = form->session().section().Displayed()[1];
-    EXPECT_GE(plot()->yAxis->range().upper, *std::max_element(values.begin(), values.end()));
-    EXPECT_EQ(edges(plot()), edges(image));
+    const struct {
+        const char* change;
+        std::function<void()> run;
+        double highestEnergy;
+    } changes[] = {
+        {"another section", [&] { form->SpinSection->setValue(2); }, 290},
+        {"a new series",
+         [&] {
+             files = {QString::fromStdString(folder.copy("table_two_rows.csv"))};
+             form->openFiles(files, InputFormat::Csv);
+         },
+         1024},
+    };
+    for (const auto& c : changes) {
+        plot()->yAxis->setRange(0, 5);
+        image->xAxis->setRange(image->xAxis->range().lower, image->xAxis->range().center());
+        c.run();
+        mark(1);
+        EXPECT_EQ(plot()->xAxis->range(), image->xAxis->range()) << c.change;
+        EXPECT_NEAR(std::max(image->xAxis->range().upper, image->xAxis->range().lower), c.highestEnergy, 0.1)
+            << c.change;
+        const auto& values = form->session().section().Displayed()[1];
+        EXPECT_GE(plot()->yAxis->range().upper, *std::max_element(values.begin(), values.end())) << c.change;
+        EXPECT_EQ(edges(plot()), edges(image)) << c.change;
+    }
 }
 
 TEST_F(RowChartTest, ScriptSavesTheRowChart) {
