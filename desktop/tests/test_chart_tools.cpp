@@ -167,13 +167,22 @@ TEST(AxisRangeDialog, TakesValidLimitsAndRefusesWrongOnesInTheDialog) {
         {{"0", "1", "0", "10"}, true, "A logarithmic axis needs limits above zero."},
     };
     for (const auto& w : wrong) {
-        set(w.fields[0], w.fields[1], w.fields[2], w.fields[3]);
         dialog.logarithmicBox()->setChecked(w.logarithmic);
+        set(w.fields[0], w.fields[1], w.fields[2], w.fields[3]);
         QString error;
         EXPECT_FALSE(dialog.ranges(&error));
         EXPECT_EQ(error, w.error);
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Rejected); // stays open
+    }
+
+    // Ticking the logarithmic axis over counts from zero starts the axis at half a count.
+    for (const auto& [top, from] : {std::pair{"1000", "0.5"}, std::pair{"0.2", "0.0002"}}) {
+        dialog.logarithmicBox()->setChecked(false);
+        set("0", "10", "0", top);
+        dialog.logarithmicBox()->setChecked(true);
+        EXPECT_EQ(dialog.field(2)->text(), from);
+        EXPECT_TRUE(dialog.ranges());
     }
 }
 
