@@ -55,6 +55,13 @@ AxisRangeDialog::AxisRangeDialog(const AxisRanges& shown, const QString& bottomT
         logarithmic_ = new QCheckBox("&Logarithmic left axis");
         logarithmic_->setChecked(shown.logarithmic);
         layout->addWidget(logarithmic_);
+        // Ticked over a left axis that starts at zero (counts), the axis starts at half a count
+        // instead, or a thousandth of its top where that lies below one.
+        connect(logarithmic_, &QCheckBox::toggled, this, [this](bool on) {
+            const auto from = numberOf(fields_[2]->text()), to = numberOf(fields_[3]->text());
+            if (on && from && *from <= 0 && to && *to > 0)
+                fields_[2]->setText(numberText(*to > 1 ? 0.5 : *to / 1000));
+        });
     }
     problem_ = new QLabel;
     problem_->setStyleSheet("color: #b00000");

@@ -1,7 +1,7 @@
 #pragma once
 // "Axis ranges...": a small dialog for the limits of both axes of a chart, and the logarithmic
-// left axis where the program has one. Wrong input keeps the dialog open and says what is wrong
-// in the dialog itself.
+// left axis (ticked over an axis that starts at zero, the axis starts just above it). Wrong input
+// keeps the dialog open and says what is wrong in the dialog itself.
 #include <QDialog>
 #include <QString>
 

@@ -25,9 +25,19 @@ namespace desktop {
 
 namespace {
 
-const QString PICTURE_FILTERS = "PNG picture (*.png);;PDF document (*.pdf);;SVG picture (*.svg);;"
-                                "Bitmap file (*.bmp)";
+const QStringList PICTURE_FILTERS = {"PNG picture (*.png)", "PDF document (*.pdf)", "SVG picture (*.svg)",
+                                     "Bitmap file (*.bmp)"};
+const QStringList PICTURE_EXTENSIONS = {"png", "pdf", "svg", "bmp"};
 constexpr int MAX_PICTURE_SIDE = 20000;
+
+// ".png, .pdf, .svg or .bmp"
+QString extensionList(const QStringList& extensions) {
+    QStringList dotted;
+    for (const QString& e : extensions)
+        dotted << "." + e;
+    const QString last = dotted.takeLast();
+    return dotted.isEmpty() ? last : dotted.join(", ") + " or " + last;
+}
 
 } // namespace
 
@@ -38,7 +48,6 @@ ChartTools::ChartTools(QcpChart& chart, QWidget* window, ChartToolOptions option
         auto* a = new QAction(caption, this);
         a->setObjectName(name);
         a->setShortcut(keys);
-        window_->addAction(a); // the short-cut works while no menu shows the item
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
@@ -46,7 +55,6 @@ ChartTools::ChartTools(QcpChart& chart, QWidget* window, ChartToolOptions option
     automaticRanges_ = new QAction("A&utomatic ranges", this);
     automaticRanges_->setObjectName("AutomaticRanges");
     automaticRanges_->setShortcut(QKeySequence("Ctrl+0"));
-    window_->addAction(automaticRanges_);
     connect(automaticRanges_, &QAction::triggered, this, [this] {
         if (options_.automaticRanges)
             options_.automaticRanges();
@@ -56,21 +64,68 @@ ChartTools::ChartTools(QcpChart& chart, QWidget* window, ChartToolOptions option
     savePicture_ = action("Save &picture...", "SavePicture", QKeySequence(), &ChartTools::choosePicture);
     copy_ = new QAction("&Copy chart", this);
     copy_->setObjectName("CopyChart");
+    copy_->setShortcut(QKeySequence::Copy);
+    copy_->setToolTip("The chart as a picture and its data shown as a table");
     connect(copy_, &QAction::triggered, this, [this] { chart_.copyToClipboard(); });
+    logarithmic_ = new QAction("&Logarithmic value axis", this);
+    logarithmic_->setObjectName("LogarithmicAxis");
+    logarithmic_->setCheckable(true);
+    connect(logarithmic_, &QAction::triggered, this, [this](bool on) { setLogarithmic(on); });
+    // The short-cuts work while no menu shows the items.
+    QWidget* owner = options_.shortcutsOnChart ? static_cast<QWidget*>(chart_.plot()) : window_;
+    for (QAction* a : {axisRanges_, automaticRanges_, savePicture_, copy_}) {
+        if (options_.shortcutsOnChart)
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        owner->addAction(a);
+    }
     connect(&chart_, &QcpChart::contextMenuRequested, this, &ChartTools::showContextMenu);
 }
 
 void ChartTools::addTo(QMenu* menu) const {
     menu->addAction(axisRanges_);
     menu->addAction(automaticRanges_);
+    if (!options_.setLogarithmic)
+        menu->addAction(logarithmic_);
     menu->addAction(savePicture_);
     menu->addAction(copy_);
+    connect(menu, &QMenu::aboutToShow, logarithmic_, [this] { logarithmic_->setChecked(logarithmic()); });
+}
+
+void ChartTools::fillContextMenu(QMenu* menu) {
+    logarithmic_->setChecked(logarithmic());
+    menu->addAction(axisRanges_);
+    menu->addAction(automaticRanges_);
+    menu->addAction(logarithmic_);
+    menu->addAction(savePicture_);
+    menu->addAction(copy_);
+    if (!extraActions_.empty())
+        menu->addSeparator();
+    for (QAction* a : extraActions_)
+        menu->addAction(a);
 }
 
 void ChartTools::showContextMenu(const QPoint& globalPosition) {
     QMenu menu(window_);
-    addTo(&menu);
+    fillContextMenu(&menu);
     menu.exec(globalPosition);
+}
+
+bool ChartTools::logarithmic() const {
+    if (options_.logarithmic)
+        return options_.logarithmic();
+    return chart_.plot()->yAxis->scaleType() == QCPAxis::stLogarithmic;
+}
+
+void ChartTools::setLogarithmic(bool on) {
+    logarithmic_->setChecked(on);
+    if (logarithmic() == on)
+        return;
+    if (options_.setLogarithmic) {
+        options_.setLogarithmic(on);
+        return;
+    }
+    chart_.setLogarithmicLeftAxis(on);
+    chart_.redraw(true);
 }
 
 QLabel* ChartTools::addReadoutTo(QStatusBar* bar) {
@@ -95,20 +150,18 @@ bool ChartTools::savePicture(const QString& path, int width, int height) {
 AxisRanges ChartTools::shownRanges() const {
     const QCustomPlot* plot = chart_.plot();
     return {plot->xAxis->range().lower, plot->xAxis->range().upper, plot->yAxis->range().lower,
-            plot->yAxis->range().upper, plot->yAxis->scaleType() == QCPAxis::stLogarithmic};
+            plot->yAxis->range().upper, logarithmic()};
 }
 
 void ChartTools::applyRanges(const AxisRanges& ranges) {
-    if (options_.logarithmic && options_.setLogarithmic && options_.logarithmic() != ranges.logarithmic)
-        options_.setLogarithmic(ranges.logarithmic);
+    setLogarithmic(ranges.logarithmic);
     chart_.setUserRanges(ranges.xFrom, ranges.xTo, ranges.yFrom, ranges.yTo);
     chart_.plot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ChartTools::editAxisRanges() {
     const QCustomPlot* plot = chart_.plot();
-    AxisRangeDialog dialog(shownRanges(), plot->xAxis->label(), plot->yAxis->label(),
-                           static_cast<bool>(options_.setLogarithmic), window_);
+    AxisRangeDialog dialog(shownRanges(), plot->xAxis->label(), plot->yAxis->label(), true, window_);
     if (dialog.exec() == QDialog::Accepted)
         if (const auto ranges = dialog.ranges())
             applyRanges(*ranges);
@@ -130,20 +183,25 @@ void ChartTools::choosePicture() {
                   QString("The picture could not be written to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
-PictureDialog::PictureDialog(const QString& path, QSize shown, QWidget* parent) : QDialog(parent) {
+PictureDialog::PictureDialog(const QString& path, QSize shown, QWidget* parent, const QStringList& extensions)
+    : QDialog(parent), extensions_(extensions.isEmpty() ? PICTURE_EXTENSIONS : extensions) {
     setWindowTitle("Save picture");
+    QStringList filters;
+    for (const QString& f : PICTURE_FILTERS)
+        if (extensions_.contains(f.section("*.", 1).chopped(1)))
+            filters << f;
     path_ = new QLineEdit(path);
     path_->setObjectName("PicturePath");
     path_->setMinimumWidth(380);
     auto* browse = new QPushButton("&Browse...");
-    connect(browse, &QPushButton::clicked, this, [this] {
+    connect(browse, &QPushButton::clicked, this, [this, filters] {
         QString filter;
         const QString suffix = QFileInfo(path_->text()).suffix().toLower();
-        for (const QString& f : PICTURE_FILTERS.split(";;"))
+        for (const QString& f : filters)
             if (f.contains("*." + suffix))
                 filter = f;
         const QString chosen =
-            QFileDialog::getSaveFileName(this, "Save picture", path_->text(), PICTURE_FILTERS, &filter);
+            QFileDialog::getSaveFileName(this, "Save picture", path_->text(), filters.join(";;"), &filter);
         if (chosen.isEmpty())
             return;
         QString file = chosen;
@@ -180,8 +238,10 @@ PictureDialog::PictureDialog(const QString& path, QSize shown, QWidget* parent) 
     form->addRow("Si&ze:", sizeRow);
     qobject_cast<QLabel*>(form->labelForField(fileRow))->setBuddy(path_);
     qobject_cast<QLabel*>(form->labelForField(sizeRow))->setBuddy(width_);
-    auto* note = new QLabel("The type follows the extension: .png, .pdf, .svg or .bmp. A PDF page "
-                            "has the size in points.");
+    QString noteText = "The type follows the extension: " + extensionList(extensions_) + ".";
+    if (extensions_.contains("pdf"))
+        noteText += " A PDF page has the size in points.";
+    auto* note = new QLabel(noteText);
     note->setWordWrap(true);
     problem_ = new QLabel;
     problem_->setStyleSheet("color: #b00000");
@@ -205,8 +265,8 @@ QSize PictureDialog::pictureSize() const {
 }
 
 void PictureDialog::accept() {
-    if (!pictureTypeOfName(path())) {
-        problem_->setText("Give the file the extension .png, .pdf, .svg or .bmp.");
+    if (!pictureTypeOfName(path()) || !extensions_.contains(QFileInfo(path()).suffix().toLower())) {
+        problem_->setText("Give the file the extension " + extensionList(extensions_) + ".");
         problem_->show();
         return;
     }

@@ -1,9 +1,14 @@
 #include "colour_map_view.h"
 
+#include "chart_tools.h"
+#include "picture_files.h"
+
 #include <QAction>
-#include <QFileDialog>
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QShortcut>
 
 #include <algorithm>
@@ -59,6 +64,12 @@ ColourMapView::ColourMapView(QWidget* parent)
     whole->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(whole, &QAction::triggered, this, &ColourMapView::showWholeMap);
     addAction(whole);
+    auto* copy = new QAction("Copy map", this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    copy->setToolTip("The view as a picture and its cells as a table");
+    connect(copy, &QAction::triggered, this, &ColourMapView::copyToClipboard);
+    addAction(copy);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setFocusPolicy(Qt::ClickFocus); // Ctrl+0 reaches the map once it was clicked
 }
@@ -166,26 +177,64 @@ void ColourMapView::showWholeMap() {
 
 bool ColourMapView::savePicture(const QString& path, int width, int height) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == "png")
-        return savePng(path, width, height, 1.0);
-    if (suffix == "pdf")
-        return savePdf(path, width, height, QCP::epNoCosmetic, QString(), windowTitle());
-    return false;
+    if (suffix != "png" && suffix != "pdf")
+        return false;
+    if (width <= 0 || height <= 0) {
+        width = this->width();
+        height = this->height();
+    }
+    return saveChartPicture(*this, path.toStdString(), suffix == "png" ? PictureType::Png : PictureType::Pdf,
+                            width, height, windowTitle());
 }
 
 bool ColourMapView::askAndSavePicture(const QString& proposedName) {
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(this, "Save view as picture", proposedName,
-                                                "PNG picture (*.png);;PDF document (*.pdf)", &filter);
-    if (path.isEmpty())
+    PictureDialog dialog(proposedName, size(), this, {"png", "pdf"});
+    dialog.setWindowTitle("Save view as picture");
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != "png" && suffix != "pdf")
-        path += filter.startsWith("PDF") ? ".pdf" : ".png";
-    if (savePicture(path))
+    const QString path = dialog.path();
+    if (savePicture(path, dialog.pictureSize().width(), dialog.pictureSize().height()))
         return true;
     QMessageBox::critical(this, "Save view as picture", "Cannot write \"" + path + "\".");
     return false;
+}
+
+QString ColourMapView::shownCellsText() const {
+    if (!hasMap())
+        return {};
+    // The cells whose centres lie in the ranges shown, in the order the view shows them.
+    auto shown = [](const QCPAxis* axis, double first, double last, int count) {
+        std::vector<int> cells;
+        const double step = stepOf(first, last, count);
+        for (int i = 0; i < count; ++i)
+            if (axis->range().contains(first + i * step))
+                cells.push_back(i);
+        if (axis->rangeReversed())
+            std::reverse(cells.begin(), cells.end());
+        return cells;
+    };
+    const std::vector<int> columns = shown(xAxis, firstKey_, lastKey_, columns_);
+    std::vector<int> rows = shown(yAxis, firstValue_, lastValue_, rows_);
+    std::reverse(rows.begin(), rows.end()); // top row first
+    auto number = [](double v) { return std::isnan(v) ? QString() : QString::number(v, 'g', 12); };
+    QString text = yAxis->label() + " \\ " + xAxis->label();
+    for (int c : columns)
+        text += '\t' + number(firstKey_ + c * stepOf(firstKey_, lastKey_, columns_));
+    text += '\n';
+    for (int r : rows) {
+        text += number(firstValue_ + r * stepOf(firstValue_, lastValue_, rows_));
+        for (int c : columns)
+            text += '\t' + number(cellValue(c, r));
+        text += '\n';
+    }
+    return text;
+}
+
+void ColourMapView::copyToClipboard() {
+    auto* data = new QMimeData;
+    data->setImageData(toPixmap().toImage());
+    data->setText(shownCellsText());
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void ColourMapView::onWheel(QWheelEvent* event) {

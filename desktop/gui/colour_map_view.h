@@ -4,7 +4,8 @@
 // value range. The view fills its widget and zooms like the charts: the wheel over the plot
 // zooms both axes, over an axis that axis only; a dragged rectangle zooms into it, Ctrl+drag
 // pans, Ctrl+0 or "Whole map" shows all of it again. Pictures of the view with its axes are
-// saved as PNG or PDF at the size shown or a size given.
+// saved as PNG or PDF (the map image kept without lossy compression) at the size shown or a size
+// given; Ctrl+C puts the view on the clipboard as a picture and its cells as a table.
 //
 // Cells are addressed (column, row) with column 0 at the first key and row 0 at the first
 // value of the ranges given to `setData`; a cell whose value is NaN is left transparent.
@@ -52,9 +53,14 @@ class ColourMapView : public QCustomPlot {
     // Saves the view as drawn at `width` x `height` pixels (0: the size shown); the type follows
     // the extension, ".png" or ".pdf". False for another extension or a file that cannot be written.
     bool savePicture(const QString& path, int width = 0, int height = 0);
-    // Asks for a PNG or PDF file name (proposing `proposedName`) and saves the view; false when
-    // cancelled or the file cannot be written (a warning is shown then).
+    // Asks for a PNG or PDF file name (proposing `proposedName`) and the size, and saves the view;
+    // false when cancelled or the file cannot be written (a warning is shown then).
     bool askAndSavePicture(const QString& proposedName);
+    // The cells shown as tab-separated text: a header line of the columns' keys (after the axis
+    // titles), then one line per row from the top of the view: the row's value and its cells.
+    QString shownCellsText() const;
+    // Ctrl+C: the view as a picture and `shownCellsText` beside it.
+    void copyToClipboard();
 
     QCPColorMap* colourMap() const { return map_; }
     QCPColorScale* colourScale() const { return scale_; }

@@ -153,6 +153,12 @@ void QcpChart::setUserRanges(double xFrom, double xTo, double yFrom, double yTo)
     emit userRangesChanged();
 }
 
+void QcpChart::setBottomRange(double lower, double upper) {
+    settingRange_ = true;
+    plot_->xAxis->setRange(QCPRange(std::min(lower, upper), std::max(lower, upper)));
+    settingRange_ = false;
+}
+
 void QcpChart::setReadoutNames(const QString& bottom, const QString& left) {
     readoutNames_[0] = bottom;
     readoutNames_[1] = left;
@@ -383,7 +389,11 @@ bool QcpChart::savePicture(const std::string& path, PictureType type, int width,
 }
 
 void QcpChart::copyToClipboard() {
-    copyChartToClipboard(*plot_);
+    prepare();
+    std::vector<QString> names;
+    for (int i = 0; i < plot_->graphCount(); ++i)
+        names.push_back(legendText(i));
+    copyChartToClipboard(*plot_, names);
 }
 
 } // namespace desktop

@@ -48,6 +48,9 @@ class QcpChart : public QObject, public virtual Chart {
     // The ranges the user chose ("Axis ranges...", a box zoom): kept until the automatic ranges
     // are restored. A reversed pair is taken in order.
     void setUserRanges(double xFrom, double xTo, double yFrom, double yTo);
+    // Shows `lower` .. `upper` on the bottom axis as the program asks (another view it lines up
+    // with), not as a zoom of the user's.
+    void setBottomRange(double lower, double upper);
     // Zooms into a rectangle of widget pixels (what a right-button drag does); false when it is
     // too small or outside the plot area.
     bool zoomToPixels(const QRectF& rect);
@@ -76,7 +79,8 @@ class QcpChart : public QObject, public virtual Chart {
     bool savePicture(const std::string& path, PictureType type) override;
     // Saves the chart drawn at an explicit size in pixels.
     bool savePicture(const std::string& path, PictureType type, int width, int height);
-    // Puts the chart as drawn on the clipboard as a picture.
+    // Puts the chart as drawn on the clipboard as a picture and its data shown as tab-separated
+    // text (the series named as in the legend).
     void copyToClipboard();
 
   signals:

@@ -167,13 +167,22 @@ TEST(AxisRangeDialog, TakesValidLimitsAndRefusesWrongOnesInTheDialog) {
         {{"0", "1", "0", "10"}, true, "A logarithmic axis needs limits above zero."},
     };
     for (const auto& w : wrong) {
-        set(w.fields[0], w.fields[1], w.fields[2], w.fields[3]);
         dialog.logarithmicBox()->setChecked(w.logarithmic);
+        set(w.fields[0], w.fields[1], w.fields[2], w.fields[3]);
         QString error;
         EXPECT_FALSE(dialog.ranges(&error));
         EXPECT_EQ(error, w.error);
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Rejected); // stays open
+    }
+
+    // Ticking the logarithmic axis over counts from zero starts the axis at half a count.
+    for (const auto& [top, from] : {std::pair{"1000", "0.5"}, std::pair{"0.2", "0.0002"}}) {
+        dialog.logarithmicBox()->setChecked(false);
+        set("0", "10", "0", top);
+        dialog.logarithmicBox()->setChecked(true);
+        EXPECT_EQ(dialog.field(2)->text(), from);
+        EXPECT_TRUE(dialog.ranges());
     }
 }
 
@@ -196,6 +205,37 @@ TEST(ChartTools, AppliedRangesAndTheLogarithmicAxisReachTheChart) {
     tools.automaticRangesAction()->trigger(); // Ctrl+0
     EXPECT_EQ(c.plot.xAxis->range(), QCPRange(0, 10));
     EXPECT_EQ(tools.automaticRangesAction()->shortcut(), QKeySequence("Ctrl+0"));
+}
+
+// A chart whose program keeps no logarithmic axis of its own gets one from the tools: in the
+// context menu, in the menu the window gives them, and in "Axis ranges...".
+TEST(ChartTools, EveryChartOffersALogarithmicValueAxis) {
+    RampChart c;
+    QWidget window;
+    ChartTools tools(c.chart, &window);
+    QMenu context, menu;
+    tools.fillContextMenu(&context);
+    tools.addTo(&menu);
+    for (const QMenu* m : {&context, &menu})
+        EXPECT_TRUE(m->actions().contains(tools.logarithmicAction()));
+    EXPECT_EQ(tools.copyAction()->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    tools.logarithmicAction()->trigger();
+    EXPECT_EQ(c.plot.yAxis->scaleType(), QCPAxis::stLogarithmic);
+    EXPECT_GT(c.plot.yAxis->range().lower, 0);
+    EXPECT_TRUE(tools.shownRanges().logarithmic);
+    tools.applyRanges({0, 10, 1, 100, false});
+    EXPECT_EQ(c.plot.yAxis->scaleType(), QCPAxis::stLinear);
+    EXPECT_FALSE(tools.logarithmicAction()->isChecked());
+
+    // A program with a menu item of its own keeps it there; the context menu still has the item.
+    ChartToolOptions options;
+    options.logarithmic = [] { return false; };
+    options.setLogarithmic = [](bool) {};
+    ChartTools own(c.chart, &window, options);
+    QMenu ownMenu;
+    own.addTo(&ownMenu);
+    EXPECT_FALSE(ownMenu.actions().contains(own.logarithmicAction()));
 }
 
 TEST(ChartPictures, PngAndPdfAreValidFilesOfTheAskedSize) {

@@ -1,13 +1,20 @@
 // The grey-scale map view: cells land where their coordinates say whichever way the ranges run,
-// the mouse finds the cell under it, the wheel and a dragged rectangle zoom, and pictures of the
-// view come out as PNG and PDF files of the size asked for.
+// the mouse finds the cell under it, the wheel and a dragged rectangle zoom, pictures of the
+// view come out as PNG and PDF files of the size asked for (the map lossless), and Ctrl+C copies
+// the cells shown.
+#include "chart_tools.h"
 #include "colour_map_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -188,6 +195,57 @@ TEST(ColourMapView, PicturesArePngAndPdfFilesOfTheSizeAskedFor) {
     EXPECT_EQ(QImage(dir.filePath("shown.PNG")).size(), m.view.size());
     EXPECT_FALSE(m.view.savePicture(dir.filePath("map.bmp"), 100, 100)); // not a view picture type
     EXPECT_FALSE(m.view.savePicture(dir.filePath("missing/map.png"), 100, 100));
+}
+
+TEST(ColourMapView, PdfPicturesKeepTheMapImageLossless) {
+    Map m;
+    // A map of noise: the kind of image a lossy writer would compress as a photograph.
+    m.view.setData(64, 48, 0, 63, 0, 47,
+                   [](int column, int row) { return (column * 7919 + row * 104729) % 97; });
+    m.view.setValueRange(0, 96);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("map.pdf");
+    ASSERT_TRUE(m.view.savePicture(pdf, 800, 600));
+    const std::string bytes = readFile(pdf);
+    EXPECT_NE(bytes.find("/Subtype /Image"), std::string::npos);
+    EXPECT_EQ(bytes.find("DCTDecode"), std::string::npos);
+}
+
+TEST(ColourMapView, SaveViewAsksForTheSizeLikeSavePicture) {
+    Map m;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("view.png");
+    // The dialog is answered as a user would: the file, a size typed, Save.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<PictureDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        EXPECT_EQ(dialog->widthField()->value(), 500);
+        EXPECT_EQ(dialog->heightField()->value(), 400);
+        dialog->pathField()->setText(dir.filePath("view.svg"));
+        dialog->accept(); // a vector drawing is no view picture type: the dialog stays open
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        dialog->pathField()->setText(path);
+        dialog->widthField()->setValue(320);
+        dialog->heightField()->setValue(200);
+        dialog->accept();
+    });
+    EXPECT_TRUE(m.view.askAndSavePicture(dir.filePath("proposed.png")));
+    EXPECT_EQ(QImage(path).size(), QSize(320, 200));
+}
+
+TEST(ColourMapView, CopyGivesTheCellsShownAsATable) {
+    Map m; // keys 100, 110, 120, 130; rows 0, 1, 2 with values 10 column + row
+    EXPECT_EQ(m.view.shownCellsText().toStdString(),
+              " \\ \t100\t110\t120\t130\n2\t2\t12\t22\t32\n1\t1\t11\t21\t31\n0\t0\t10\t20\t30\n");
+    m.view.setAxisTitles("Energy [eV]", "# file", "Counts");
+    m.view.xAxis->setRange(105, 125);  // columns 110 and 120
+    m.view.yAxis->setRange(-0.5, 1.5); // rows 0 and 1
+    EXPECT_EQ(m.view.shownCellsText().toStdString(),
+              "# file \\ Energy [eV]\t110\t120\n1\t11\t21\n0\t10\t20\n");
+    m.view.copyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), m.view.shownCellsText());
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
 }
 
 int main(int argc, char** argv) {

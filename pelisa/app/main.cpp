@@ -5,6 +5,7 @@
 //                                runs a command script on the window's state, then shows the
 //                                window (or saves a picture of it to PNG and quits)
 #include "command_script.h"
+#include "qcp_row_chart.h"
 #include "xps_form.h"
 #include "xps_readers.h"
 
@@ -58,13 +59,15 @@ constexpr const char* HELP =
 
 int runScriptFile(const std::string& name, pelisa::XpsSession& session) {
     if (name == "-")
-        return pelisa::runScript(std::cin, "-", session, std::cout, std::cerr, pelisa::writeSectionImageView);
+        return pelisa::runScript(std::cin, "-", session, std::cout, std::cerr, pelisa::writeSectionImageView,
+                                 pelisa::writeRowChartPicture);
     std::ifstream in(name, std::ios::binary);
     if (!in) {
         std::cerr << "Cannot open script " << name << '\n';
         return 1;
     }
-    return pelisa::runScript(in, name, session, std::cout, std::cerr, pelisa::writeSectionImageView);
+    return pelisa::runScript(in, name, session, std::cout, std::cerr, pelisa::writeSectionImageView,
+                             pelisa::writeRowChartPicture);
 }
 
 struct Arguments {

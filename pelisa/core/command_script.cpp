@@ -99,10 +99,13 @@ void printWindow(const XpsSession& s, std::ostream& out) {
         << ")\nAll: " << (s.all() ? "on" : "off")
         << "\nMethod: " << METHOD_NAMES[static_cast<int>(s.method())]
         << "\nStraight: " << (s.straightEnabled() ? "enabled" : "disabled") << "\nRow chart: ";
-    if (loaded && s.chartRow() >= 0)
-        out << s.chartRow() << ' ' << s.rowFileText(s.chartRow()) << '\n';
-    else
+    if (loaded && !s.chartRows().empty()) {
+        for (std::size_t i = 0; i < s.chartRows().size(); ++i)
+            out << (i ? ", " : "") << s.chartRows()[i] << ' ' << s.rowFileText(s.chartRows()[i]);
+        out << '\n';
+    } else {
         out << "none\n";
+    }
 }
 
 void print(const XpsSession& s, const Args& a, std::ostream& out) {
@@ -133,8 +136,17 @@ void requireColumn(const XpsSession& s, int column) {
                        std::to_string(width - 1) + ")");
 }
 
+// A picture size of a command: whole pixels from 16 to 10000.
+int pictureSide(const std::string& word) {
+    const int n = toInt(word);
+    if (n < 16 || n > 10000)
+        throw XpsError("A picture size must lie between 16 and 10000 pixels, not " + word);
+    return n;
+}
+
 std::map<std::string, Command> commandTable(XpsSession& s, SessionUndo& undo, std::ostream& out,
-                                            const ImageViewWriter& imageView) {
+                                            const ImageViewWriter& imageView,
+                                            const ImageViewWriter& rowChart) {
     constexpr std::size_t ANY = SIZE_MAX;
     // Scripts may be written with '\\' between folders; they are read as '/'.
     auto openAs = [&s](std::optional<InputFormat> format) {
@@ -168,6 +180,8 @@ std::map<std::string, Command> commandTable(XpsSession& s, SessionUndo& undo, st
           }}},
         {"straight", {"straight", 0, 0, [&s](const Args&) { s.straight(); }}},
         {"mark-row", {"mark-row ROW", 1, 1, [&s](const Args& a) { s.markRow(toInt(a[0])); }}},
+        {"overlay-rows",
+         {"overlay-rows on|off", 1, 1, [&s](const Args& a) { s.setOverlayRows(onOff(a[0])); }}},
         {"save-text", {"save-text", 0, 0, [&s](const Args&) { s.saveTextFiles(); }}},
         {"save-unifit", {"save-unifit", 0, 0, [&s](const Args&) { s.saveUnifit(); }}},
         {"save-bitmap", {"save-bitmap", 0, 0, [&s](const Args&) { s.saveBitmap(); }}},
@@ -210,17 +224,27 @@ std::map<std::string, Command> commandTable(XpsSession& s, SessionUndo& undo, st
                   c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
               if (extension != ".png" && extension != ".pdf")
                   throw XpsError("\"" + a[0] + "\" is not a .png or .pdf file name");
-              auto size = [](const std::string& word) {
-                  const int n = toInt(word);
-                  if (n < 16 || n > 10000)
-                      throw XpsError("A picture size must lie between 16 and 10000 pixels, not " + word);
-                  return n;
-              };
-              const int width = a.size() == 3 ? size(a[1]) : 800;
-              const int height = a.size() == 3 ? size(a[2]) : 600;
+              const int width = a.size() == 3 ? pictureSide(a[1]) : 800;
+              const int height = a.size() == 3 ? pictureSide(a[2]) : 600;
               if (!imageView)
                   throw XpsError("Pictures of the image view cannot be drawn here");
               imageView(s, path, width, height);
+          }}},
+        // The row chart of the marked rows, 800 x 300 pixels unless a size is given.
+        {"save-row-chart",
+         {"save-row-chart FILE.png|FILE.pdf|FILE.svg|FILE.bmp [WIDTH HEIGHT]", 1, 3,
+          [&s, &rowChart](const Args& a) {
+              if (a.size() == 2)
+                  throw XpsError("usage: save-row-chart FILE.png|FILE.pdf|FILE.svg|FILE.bmp [WIDTH HEIGHT]");
+              if (!s.loaded())
+                  throw XpsError("No spectra loaded");
+              std::string path = a[0];
+              std::replace(path.begin(), path.end(), '\\', '/');
+              const int width = a.size() == 3 ? pictureSide(a[1]) : 800;
+              const int height = a.size() == 3 ? pictureSide(a[2]) : 300;
+              if (!rowChart)
+                  throw XpsError("Pictures of the row chart cannot be drawn here");
+              rowChart(s, path, width, height);
           }}},
     };
 }
@@ -228,7 +252,7 @@ std::map<std::string, Command> commandTable(XpsSession& s, SessionUndo& undo, st
 } // namespace
 
 int runScript(std::istream& script, const std::string& scriptName, XpsSession& session, std::ostream& out,
-              std::ostream& err, const ImageViewWriter& imageView) {
+              std::ostream& err, const ImageViewWriter& imageView, const ImageViewWriter& rowChart) {
     // Messages go to `err` during the run; the session's own receiver comes back afterwards.
     struct NotifyScope {
         XpsSession& session;
@@ -240,7 +264,7 @@ int runScript(std::istream& script, const std::string& scriptName, XpsSession& s
     // Every command that changes the series becomes a step that `undo` takes back.
     SessionUndo undo;
     undo.start(session);
-    for (auto& [name, command] : commandTable(session, undo, out, imageView))
+    for (auto& [name, command] : commandTable(session, undo, out, imageView, rowChart))
         engine.add(name, desktop::ScriptCommand{command.usage, command.minArgs, command.maxArgs,
                                                 [&session, &undo, step = stepOfCommand(name),
                                                  run = std::move(command.run)](const Args& a) {

@@ -16,11 +16,12 @@ namespace pelisa {
 // exit status: 0 when every command ran, 1 after an error.
 //
 // `imageView` draws the section image with its axes into a PNG or PDF file of the given size in
-// pixels (command save-image-view); the window layer provides it, and without it the command
-// reports that pictures cannot be drawn.
+// pixels (command save-image-view), `rowChart` the row chart into a PNG, PDF, SVG or BMP file
+// (command save-row-chart); the window layer provides them, and without them the commands report
+// that pictures cannot be drawn.
 using ImageViewWriter =
     std::function<void(const XpsSession& session, const std::string& path, int width, int height)>;
 int runScript(std::istream& script, const std::string& scriptName, XpsSession& session, std::ostream& out,
-              std::ostream& err, const ImageViewWriter& imageView = {});
+              std::ostream& err, const ImageViewWriter& imageView = {}, const ImageViewWriter& rowChart = {});
 
 } // namespace pelisa

@@ -47,6 +47,25 @@ std::string rowFileText(const std::vector<std::string>& files, int row) {
     return "#File = " + fileNameOf(files[row]);
 }
 
+std::string rowLegendName(int row, const std::vector<std::string>& files) {
+    std::string name = std::to_string(row);
+    if (row >= 0 && row < static_cast<int>(files.size()))
+        name += ": " + fileNameOf(files[static_cast<std::size_t>(row)]);
+    return name;
+}
+
+std::string rowChartTitle(int section, const std::vector<int>& rows, const std::vector<std::string>& files) {
+    if (rows.empty())
+        return "";
+    std::string title = "Section " + std::to_string(section) + ", row";
+    if (rows.size() == 1)
+        return title + " " + rowLegendName(rows.front(), files);
+    title += "s";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        title += (i ? ", " : " ") + std::to_string(rows[i]);
+    return title;
+}
+
 std::optional<ChartReadout> chartReadout(const TXPSdata& s, double v, const std::vector<double>& rowValues) {
     if (!(v >= 0 && v < s.Width - 1))
         return std::nullopt;

@@ -24,6 +24,12 @@ std::string imageIntensityText(const TXPSdata& section, double x, double y, int 
 // "#File = <name>" for a row, or empty when no opened file belongs to the row.
 std::string rowFileText(const std::vector<std::string>& files, int row);
 
+// The title of the row chart: "Section 1, row 3: name.1" for one row, "Section 1, rows 3, 0"
+// for several (the legend names their files); empty without rows.
+std::string rowChartTitle(int section, const std::vector<int>& rows, const std::vector<std::string>& files);
+// The legend's name of a row: "3: name.1" (the row alone when no file belongs to it).
+std::string rowLegendName(int row, const std::vector<std::string>& files);
+
 struct ChartReadout {
     std::string energy;    // "Binding energy = ... eV"
     std::string intensity; // "Intensity = ..."

@@ -42,7 +42,7 @@ void XpsSession::open(const std::vector<std::string>& paths, InputFormat format)
     PickPhase_ = false;
     straightEnabled_ = false;
     smoothDown_ = false;
-    chartRow_ = -1;
+    chartRows_.clear();
     squareMax_ = std::max(SQUARE_MIN, xps_.Items.back().Width / 2);
     square_ = std::clamp(square_, SQUARE_MIN, squareMax_);
     showSection(1);
@@ -163,7 +163,29 @@ void XpsSession::markRow(int row) {
     if (row < 0 || row >= section().Rows)
         throw XpsError("There is no row " + std::to_string(row) + " (0 to " +
                        std::to_string(section().Rows - 1) + ")");
-    chartRow_ = row;
+    if (!overlayRows_)
+        chartRows_.clear();
+    chartRows_.erase(std::remove(chartRows_.begin(), chartRows_.end(), row), chartRows_.end());
+    chartRows_.push_back(row);
+}
+
+void XpsSession::setChartRow(int row) {
+    if (row < 0) {
+        chartRows_.clear();
+        return;
+    }
+    if (std::find(chartRows_.begin(), chartRows_.end(), row) != chartRows_.end())
+        return;
+    if (chartRows_.empty())
+        chartRows_.push_back(row);
+    else
+        chartRows_.back() = row;
+}
+
+void XpsSession::setOverlayRows(bool on) {
+    overlayRows_ = on;
+    if (!on && chartRows_.size() > 1)
+        chartRows_.erase(chartRows_.begin(), chartRows_.end() - 1);
 }
 
 void XpsSession::saveTextFiles() {

@@ -61,12 +61,20 @@ class XpsSession {
     void straight();
 
     // The row under the right mouse button on the image becomes the one shown in the row
-    // chart. The window draws its red mark over the view while the button is held; the mark
+    // chart, or with "Overlay rows" joins the rows shown there (a row shown already moves to the
+    // end). The window draws its red mark over the view while the button is held; the mark
     // never goes into the picture or its export.
     void markRow(int row);
-    // Row shown in the row chart, -1 for none.
-    void setChartRow(int row) { chartRow_ = row; }
-    int chartRow() const { return chartRow_; }
+    // The last row of the row chart follows the mouse while the right button is held (-1: no
+    // row); a row that the chart shows already stays where it is.
+    void setChartRow(int row);
+    // Last row shown in the row chart, -1 for none.
+    int chartRow() const { return chartRows_.empty() ? -1 : chartRows_.back(); }
+    // The rows of the row chart in the order they were marked.
+    const std::vector<int>& chartRows() const { return chartRows_; }
+    // "Overlay rows"; turning it off leaves the last row alone in the chart.
+    void setOverlayRows(bool on);
+    bool overlayRows() const { return overlayRows_; }
     // The picture shown: the current section's picture with the pick line.
     const Image24& shownImage() const { return shown_; }
     // The pick line drawn on the shown picture: its column (-1 for none) and whether it is the
@@ -104,7 +112,8 @@ class XpsSession {
     PeakMethod method_ = PeakMethod::LeastSquares;
     Image24 shown_;
     PickLine pickLine_;
-    int chartRow_ = -1;
+    std::vector<int> chartRows_;
+    bool overlayRows_ = false;
     Notify notify_;
 };
 

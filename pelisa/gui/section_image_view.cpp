@@ -186,21 +186,23 @@ void SectionImageView::mouseDoubleClickEvent(QMouseEvent* e) {
     e->accept();
 }
 
+void startScriptApplication() {
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQtNotes);
+    static int argc = 1;
+    static char name[] = "pelisa";
+    static char* argv[] = {name, nullptr};
+    static QApplication* offscreen = new QApplication(argc, argv);
+    Q_UNUSED(offscreen);
+}
+
 void writeSectionImageView(const XpsSession& session, const std::string& path, int width, int height) {
     if (!session.loaded())
         throw XpsError("No spectra loaded");
-    // Scripts run without a window: the drawing needs an application, made off screen at first use.
-    // It lives until the program ends.
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(quietQtNotes);
-        static int argc = 1;
-        static char name[] = "pelisa";
-        static char* argv[] = {name, nullptr};
-        static QApplication* offscreen = new QApplication(argc, argv);
-        Q_UNUSED(offscreen);
-    }
+    startScriptApplication();
     desktop::ColourMapView plot;
     plot.resize(width, height);
     drawSection(plot, session.section(), session.pickLine());

@@ -71,6 +71,10 @@ class SectionImageView : public QWidget {
     double keyPerColumn_ = 1;
 };
 
+// Scripts run without a window: the drawing of their pictures needs an application, made off
+// screen at first use (it lives until the program ends).
+void startScriptApplication();
+
 // "save-image-view": the section image with its axes drawn off screen into a PNG or PDF file
 // (XpsError when there is nothing to draw or the file cannot be written).
 void writeSectionImageView(const XpsSession& session, const std::string& path, int width, int height);

@@ -12,6 +12,7 @@
 #include "xps_error.h"
 #include "xps_export.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,17 @@ void TXPSForm::buildControls() {
     connect(Image1, &SectionImageView::rightPressed, this, &TXPSForm::Image1MouseDown);
     connect(Image1, &SectionImageView::doubleClicked, this, &TXPSForm::Image1DblClick);
     chart_->onMouseMove = [this](double px) { Chart1MouseMove(px); };
+    chart_->lineUpWith(Image1->plot());
+    // Rows marked with the right button join those in the chart instead of replacing them.
+    auto* overlay = new QAction("&Overlay rows", this);
+    overlay->setObjectName("OverlayRows");
+    overlay->setCheckable(true);
+    connect(overlay, &QAction::toggled, this, [this](bool on) {
+        session_.setOverlayRows(on);
+        if (session_.loaded())
+            showChartRow();
+    });
+    chart_->addContextAction(overlay);
 }
 
 void TXPSForm::showEvent(QShowEvent* event) {
@@ -277,15 +289,12 @@ void TXPSForm::command(const std::function<void()>& run) {
 }
 
 void TXPSForm::showChartRow() {
-    const int row = session_.chartRow();
     const TXPSdata& s = session_.section();
-    chart_->clear();
-    if (row < 0 || row >= s.Rows)
-        return;
-    const auto& values = s.Displayed()[row];
-    // The chart's energies are those of its read-out: the first at point 0, the last at the end.
     chart_->setEnergyRange(s.EnergyFirst, s.EnergyLast);
-    chart_->showRow(std::vector<double>(values.begin(), values.begin() + s.Width));
+    chart_->setPictureName(session_.files().empty() ? std::string() : session_.files().front(),
+                           session_.spectraFolder());
+    chart_->showRows(chartRowData(session_),
+                     rowChartTitle(session_.CurrentSection(), session_.chartRows(), session_.files()));
 }
 
 void TXPSForm::showImage() {
@@ -301,6 +310,8 @@ void TXPSForm::syncFromSession() {
     Chall->setChecked(session_.all());
     ComboBox1->setCurrentIndex(static_cast<int>(session_.method()));
     Bstraight->setEnabled(session_.straightEnabled());
+    if (auto* overlay = findChild<QAction*>("OverlayRows"))
+        overlay->setChecked(session_.overlayRows());
     Process->setEnabled(loaded);
     SpinSection->setEnabled(loaded);
     EMin->setEnabled(loaded);
@@ -373,6 +384,7 @@ void TXPSForm::SpinSectionChange(int value) {
     if (syncing_ || !session_.loaded())
         return;
     command([&] { session_.showSection(value); });
+    chart_->clear(); // another energy region: shown whole
     syncFromSession();
 }
 

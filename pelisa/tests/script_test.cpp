@@ -1,4 +1,5 @@
 #include "command_script.h"
+#include "readouts.h"
 #include "test_support.h"
 #include "xps_export.h"
 
@@ -94,6 +95,44 @@ TEST(CommandScript, PrintWindowShowsTheControlsBeforeAndAfterLoading) {
                      "Straight: disabled\nRow chart: none\n"
                      "Section: 1 of 2\nSmooth: on\nSquare size: 1 (1..1)\nAll: on\nMethod: Maximum\n"
                      "Straight: enabled\nRow chart: 1 #File = two_sections_b.1\n");
+}
+
+// "Overlay rows": marked rows join the row chart, a row marked again moves to the end, and turning
+// the overlay off leaves the last row; without it each mark replaces the row.
+TEST(CommandScript, OverlayRowsKeepsTheMarkedRowsInTheChart) {
+    const std::string open =
+        "open " + test::dataPath("two_sections_a.1") + " " + test::dataPath("two_sections_b.1") + "\n";
+    const struct {
+        std::string commands;
+        std::string rowChart;
+    } cases[] = {
+        {"mark-row 0\nmark-row 1\n", "Row chart: 1 #File = two_sections_b.1\n"},
+        {"overlay-rows on\nmark-row 1\nmark-row 0\n",
+         "Row chart: 1 #File = two_sections_b.1, 0 #File = two_sections_a.1\n"},
+        {"overlay-rows on\nmark-row 0\nmark-row 1\nmark-row 0\n",
+         "Row chart: 1 #File = two_sections_b.1, 0 #File = two_sections_a.1\n"},
+        {"overlay-rows on\nmark-row 1\nmark-row 0\noverlay-rows off\n",
+         "Row chart: 0 #File = two_sections_a.1\n"},
+        {"overlay-rows on\nmark-row 1\nmark-row 0\nopen " + test::dataPath("two_sections_a.1") + "\n",
+         "Row chart: none\n"},
+    };
+    for (const auto& c : cases) {
+        const ScriptRun r = run(open + c.commands + "print window\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.rowChart), std::string::npos) << c.commands << r.out;
+    }
+    EXPECT_EQ(run(open + "overlay-rows yes\n").err, "job.txt:2: 'yes' is neither on nor off\n");
+    EXPECT_EQ(run(open + "mark-row 0\nsave-row-chart row.png\n").err,
+              "job.txt:3: Pictures of the row chart cannot be drawn here\n");
+}
+
+TEST(CommandScript, RowChartTitlesNameSectionRowsAndFile) {
+    const std::vector<std::string> files = {"dir/a.1", "dir/b.1"};
+    EXPECT_EQ(rowChartTitle(2, {1}, files), "Section 2, row 1: b.1");
+    EXPECT_EQ(rowChartTitle(1, {1, 0}, files), "Section 1, rows 1, 0");
+    EXPECT_EQ(rowChartTitle(1, {}, files), "");
+    EXPECT_EQ(rowLegendName(0, files), "0: a.1");
+    EXPECT_EQ(rowLegendName(5, files), "5");
 }
 
 TEST(CommandScript, ErrorsNameScriptLineAndStopTheRun) {

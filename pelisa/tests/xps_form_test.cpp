@@ -3,6 +3,9 @@
 #include "xps_export.h"
 #include "xps_form.h"
 
+#include "chart_tools.h"
+#include "qcp_row_chart.h"
+
 #include "colour_map_view.h"
 #include "command_script.h"
 
@@ -15,14 +18,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace pelisa;
@@ -317,6 +323,151 @@ TEST_F(XpsFormTest, SavesAndOpensVamas) {
     mouse(QEvent::MouseMove, Qt::NoButton, atColumn(3, form->Image1->height() - 1));
     EXPECT_TRUE(form->StatusPanel[2]->text().startsWith("Sample two_sections_b.1, "))
         << form->StatusPanel[2]->text().toStdString();
+}
+
+// The window with its own drawn row chart.
+class RowChartTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        files = {QString::fromStdString(folder.copy("two_sections_a.1")),
+                 QString::fromStdString(folder.copy("two_sections_b.1"))};
+        form = std::make_unique<TXPSForm>(
+            nullptr,
+            [this](QWidget*) {
+                return OpenChoice{files, InputFormat::Sdp};
+            },
+            [](QWidget*, const QString&) {});
+        form->resize(900, 700);
+        form->show();
+        form->BOpen->click();
+        chart = dynamic_cast<QcpRowChart*>(&form->Chart1());
+        image = form->Image1->plot();
+    }
+    QCustomPlot* plot() { return static_cast<QCustomPlot*>(chart->widget()); }
+    void mark(int row) {
+        form->session().markRow(row);
+        form->syncFromSession();
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // The left and right edges of a view's plot area in window coordinates.
+    static std::pair<int, int> edges(QCustomPlot* p) {
+        const QRect r = p->axisRect()->rect();
+        return {p->mapTo(p->window(), r.topLeft()).x(), p->mapTo(p->window(), r.topRight()).x()};
+    }
+    QStringList actionNames(QMenu& menu) const {
+        QStringList names;
+        for (const QAction* a : menu.actions())
+            if (!a->isSeparator())
+                names << a->objectName();
+        return names;
+    }
+
+    test::TempFolder folder;
+    QStringList files;
+    std::unique_ptr<TXPSForm> form;
+    QcpRowChart* chart = nullptr;
+    desktop::ColourMapView* image = nullptr;
+};
+
+TEST_F(RowChartTest, IsAFullChartTitledWithItsRowsAndLinedUpWithTheImage) {
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(form->session().loaded());
+    mark(0);
+    EXPECT_EQ(chart->title(), "Section 1, row 0: two_sections_a.1");
+    QMenu menu;
+    chart->tools().fillContextMenu(&menu);
+    EXPECT_EQ(actionNames(menu), QStringList({"AxisRanges", "AutomaticRanges", "LogarithmicAxis",
+                                              "SavePicture", "CopyChart", "OverlayRows"}));
+    EXPECT_EQ(chart->tools().automaticRangesAction()->shortcut(), QKeySequence("Ctrl+0"));
+
+    // The plot areas meet edge to edge, point i stands under column i, and both show one range.
+    EXPECT_EQ(edges(plot()), edges(image));
+    EXPECT_EQ(plot()->xAxis->range(), image->xAxis->range());
+    EXPECT_TRUE(plot()->xAxis->rangeReversed());
+    const double column2 = image->xAxis->coordToPixel(chart->keyOfColumn(2.5));
+    EXPECT_DOUBLE_EQ(plot()->xAxis->coordToPixel(plot()->graph(0)->data()->at(2)->key), column2);
+    EXPECT_NEAR(chart->xAtPixel(column2), 2, 1e-9);
+    image->xAxis->setRange(1199.7, 1199.9); // a zoom of the image moves the chart
+    EXPECT_EQ(plot()->xAxis->range(), QCPRange(1199.7, 1199.9));
+    plot()->xAxis->setRange(1199.65, 1199.85); // and a zoom of the chart the image
+    EXPECT_EQ(image->xAxis->range(), QCPRange(1199.65, 1199.85));
+    chart->tools().automaticRangesAction()->trigger(); // Ctrl+0: both whole again
+    EXPECT_NEAR(image->xAxis->range().upper, 1200, 1e-9);
+    EXPECT_EQ(plot()->xAxis->range(), image->xAxis->range());
+
+    // Overlaid on request: each row in a colour of its own, named in the legend.
+    form->findChild<QAction*>("OverlayRows")->trigger();
+    mark(1);
+    EXPECT_EQ(chart->title(), "Section 1, rows 0, 1");
+    ASSERT_EQ(plot()->graphCount(), 2);
+    EXPECT_TRUE(plot()->legend->visible());
+    EXPECT_EQ(plot()->graph(1)->pen().color(), QColor(255, 0, 0));
+    EXPECT_NE(plot()->graph(0)->pen().color(), QColor(255, 0, 0));
+
+    const QString png = QString::fromStdString((folder.path() / "row.png").string());
+    ASSERT_TRUE(chart->tools().savePicture(png, 600, 200));
+    EXPECT_EQ(QImage(png).size(), QSize(600, 200));
+    EXPECT_TRUE(chart->tools().proposedPictureName("png").startsWith("two_sections_a-row"));
+}
+
+// A zoom of the user's is dropped when another section or a newly opened series comes up: the
+// chart shows its energies as the image does and the whole of its values.
+TEST_F(RowChartTest, FollowsAnotherSectionAndANewlyOpenedSeries) {
+    mark(0);
+    const struct {
+        const char* change;
+        std::function<void()> run;
+        double highestEnergy;
+    } changes[] = {
+        {"another section", [&] { form->SpinSection->setValue(2); }, 290},
+        {"a new series",
+         [&] {
+             files = {QString::fromStdString(folder.copy("table_two_rows.csv"))};
+             form->openFiles(files, InputFormat::Csv);
+         },
+         1024},
+    };
+    for (const auto& c : changes) {
+        plot()->yAxis->setRange(0, 5);
+        image->xAxis->setRange(image->xAxis->range().lower, image->xAxis->range().center());
+        c.run();
+        mark(1);
+        EXPECT_EQ(plot()->xAxis->range(), image->xAxis->range()) << c.change;
+        EXPECT_NEAR(std::max(image->xAxis->range().upper, image->xAxis->range().lower), c.highestEnergy, 0.1)
+            << c.change;
+        const auto& values = form->session().section().Displayed()[1];
+        EXPECT_GE(plot()->yAxis->range().upper, *std::max_element(values.begin(), values.end())) << c.change;
+        EXPECT_EQ(edges(plot()), edges(image)) << c.change;
+    }
+}
+
+TEST_F(RowChartTest, ScriptSavesTheRowChart) {
+    std::istringstream script("open two_sections_a.1 two_sections_b.1\nsave-row-chart none.png\n");
+    std::ostringstream out, err;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    XpsSession session;
+    const int status =
+        runScript(script, "rows.txt", session, out, err, writeSectionImageView, writeRowChartPicture);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "rows.txt:2: No row is shown in the row chart\n");
+    std::istringstream again(
+        "open two_sections_a.1 two_sections_b.1\noverlay-rows on\nmark-row 0\nmark-row 1\n"
+        "save-row-chart rows.png 500 180\nsave-row-chart rows.svg\nsave-row-chart rows.txt\n");
+    std::ostringstream err2;
+    std::filesystem::current_path(folder.path());
+    const int status2 =
+        runScript(again, "rows.txt", session, out, err2, writeSectionImageView, writeRowChartPicture);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(status2, 1);
+    EXPECT_EQ(err2.str(), "rows.txt:7: \"rows.txt\" is not a .png, .pdf, .svg or .bmp file name\n");
+    EXPECT_EQ(QImage(QString::fromStdString((folder.path() / "rows.png").string())).size(), QSize(500, 180));
+    EXPECT_NE(test::readFile(folder.path() / "rows.svg").find("Section 1, rows 0, 1"), std::string::npos);
 }
 
 } // namespace

@@ -15,8 +15,9 @@ trap 'rm -rf "$work"' EXIT
 python3 "$root/pelisa/tools/make-demo-series.py" "$work"
 python3 "$root/pelisa/tools/make-demo-vamas.py" "$work"
 cd "$work"
-# Section 1 smoothed, its peak found by the maximum and the rows aligned on it.
-printf 'section 1\r\nsmooth on\r\nmethod maximum\r\npick 88 50\r\nstraight\r\nmark-row 6\r\n' > align.pls
+# Section 1 smoothed, its peak found by the maximum and the rows aligned on it; two rows overlaid
+# in the row chart.
+printf 'section 1\r\nsmooth on\r\nmethod maximum\r\npick 88 50\r\nstraight\r\noverlay-rows on\r\nmark-row 1\r\nmark-row 6\r\n' > align.pls
 XDG_CONFIG_HOME="$work" "$program" --run align.pls demo*.1 &
 pid=$!
 sleep 3

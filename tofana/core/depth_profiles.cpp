@@ -227,6 +227,8 @@ Outcome addDepthProfile(Workbench& wb, DepthWindow& window, bool corrected) {
     profile.points = m.depthValues;
     profile.corrected = corrected;
     window.profiles.push_back(std::move(profile));
+    if (window.profiles.size() == 2) // two curves need the legend to be told apart
+        window.legendVisible = true;
     wb.tables.depth.profileWidths.resize(window.profiles.size());
     // Positions picked far outside the chart can lie further apart than a 32-bit width holds.
     wb.tables.depth.profileWidths.back() =

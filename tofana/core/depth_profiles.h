@@ -34,7 +34,7 @@ struct BackgroundLine {
 struct DepthWindow {
     std::vector<DepthProfile> profiles;          // in the order they were added
     std::vector<std::int32_t> pointBuffer;       // scratch values of one profile
-    bool legendVisible = false;                  // "Show legend"
+    bool legendVisible = false;                  // "Show legend"; turned on by the second profile
     std::vector<BackgroundLine> backgroundLines; // drawn over the main chart by the last corrected add
     std::uint64_t savedFingerprint = 0;          // of the profiles when last saved
 };

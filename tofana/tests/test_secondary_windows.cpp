@@ -82,6 +82,7 @@ TEST(DepthProfileWindow, ProfilesOnItsChartAndTheBackgroundOnTheMainChart) {
     EXPECT_FALSE(s.listPanel()->isEnabled());
     auto* chart = depth->findChild<QCustomPlot*>("Depthchart");
     ASSERT_EQ(chart->graphCount(), 1);
+    EXPECT_FALSE(chart->legend->visible());
     EXPECT_EQ(chart->graph(0)->name(), "100 to 104");
     EXPECT_EQ(chart->graph(0)->data()->size(), 4);
 
@@ -92,8 +93,13 @@ TEST(DepthProfileWindow, ProfilesOnItsChartAndTheBackgroundOnTheMainChart) {
     EXPECT_EQ(chart->graph(1)->pen().color(), QColor(255, 0, 0));
     EXPECT_EQ(s.window->plot()->itemCount(), itemsBefore + 4) << "one background line per spectrum";
 
-    trigger(depth, "Showlegend1");
+    // The second profile brings the legend, which "Show legend" can hide again.
     EXPECT_TRUE(chart->legend->visible());
+    EXPECT_TRUE(depth->findChild<QAction*>("Showlegend1")->isChecked());
+    trigger(depth, "Showlegend1");
+    EXPECT_FALSE(chart->legend->visible());
+    trigger(depth, "LogarithmicAxis"); // the chart's own log axis
+    EXPECT_EQ(chart->yAxis->scaleType(), QCPAxis::stLogarithmic);
     trigger(depth, "Noisecorrection1");
     EXPECT_TRUE(s.messages.empty());
     trigger(depth, "Cleargraph1");

@@ -54,7 +54,7 @@ xdotool windowfocus --sync "$main" key ctrl+d; sleep 2 # "Depth Spectrum"
 depth=$(xdotool search --name "^Depth profile" | head -1)
 xdotool windowmove "$depth" 440 270; sleep 1
 pick 478 200; pick 516 200 # the copper peak
-for keys in ctrl+d shift+ctrl+d ctrl+l; do # plain and corrected profiles, legend
+for keys in ctrl+d shift+ctrl+d; do # plain and corrected profiles; the second brings the legend
   xdotool windowfocus --sync "$depth" key "$keys"; sleep 1
 done
 grab "$depth" "$root/docs/screenshots/tofana-depth.png"

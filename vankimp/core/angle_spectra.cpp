@@ -140,6 +140,12 @@ Outcome angleSpectra(const ParticleTable& table, std::vector<Series>& added, con
         count(iota, a.iota);
         count(kappa, a.kappa);
     }
+    // The legend keeps the series' names and says in plain words which angle each one is.
+    alpha.legend = "alpha (angle to the x axis)";
+    beta.legend = "beta (angle to the y axis)";
+    gamma.legend = "gama (γ, angle to the z axis)";
+    iota.legend = "iota+180 (ι, azimuth about the x axis)";
+    kappa.legend = "Kappa (κ, azimuth about the z axis)";
     added = {std::move(beta), std::move(gamma), std::move(iota), std::move(kappa), std::move(alpha)};
     steps.done();
     Outcome out;
@@ -155,6 +161,8 @@ Outcome filteredSpectrum(const ParticleTable& table, const AngleWindowSettings& 
     const bool alphaFilter = s.angle == FilteredAngle::Alpha;
     Series series = zeroSeries(ANGLE_POINTS, 1,
                                std::string(alphaFilter ? "Alpha " : "Kappa ") + std::to_string(seriesNumber));
+    series.legend = series.title + " (" + (alphaFilter ? "alpha" : "κ") + " in the band " +
+                    std::to_string(t) + " ± " + std::to_string(d) + "°" + (s.ChCop ? ", coplanar XY)" : ")");
     const int lo = t - d < 0 ? t - d + 360 : t - d;
     const int hi = t + d > 0 ? t + d : t + d + 360;
     // Alpha, coplanar: the z cosine between the sines of the band's edges.

@@ -36,6 +36,7 @@ Outcome importFiles(MainState& s, const std::vector<std::string>& paths, const I
             return out;
         }
         s.table = std::move(r.table);
+        s.tableFile = path;
         s.imported = true;
         s.caption = concat({"VANKImp - ", std::to_string(s.table.ParticleCount()), " particles"});
         s.averageEnergy = averageEnergyText(r);
@@ -45,8 +46,6 @@ Outcome importFiles(MainState& s, const std::vector<std::string>& paths, const I
             out.error = spectrum.error;
             return out;
         }
-        if (paths.size() > 1) // one spectrum per file: the legend names the file
-            s.chart.series.back().legend = desktop::fileNameOf(path) + ": " + s.chart.series.back().legend;
     }
     return out;
 }
@@ -66,6 +65,7 @@ Outcome energySpectrumCommand(MainState& s) {
     s.MaxEnergy = run.MaxEnergy;
     s.CosZ = run.CosZ;
     run.series.legend = filterName(s.settings);
+    run.series.source = s.tableFile;
     s.chart.series.push_back(std::move(run.series));
     s.ChartActive = true;
     s.mode = ChartMode::EnergyMode;

@@ -30,6 +30,7 @@ struct RunOptions {
 
 struct MainState {
     ParticleTable table;
+    std::string tableFile; // the particle file the table was read from
     bool imported = false; // "Histogram" and "Depth profile" are enabled
     std::string caption = "VANKImp";
     std::string averageEnergy; // shown right of "A.E.:"

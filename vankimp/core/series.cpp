@@ -1,6 +1,25 @@
 #include "series.h"
 
+#include "paths.h"
+
+#include <set>
+
 namespace vankimp {
+
+std::vector<std::string> legendNames(const std::vector<Series>& series) {
+    std::set<std::string> sources;
+    for (const Series& s : series)
+        if (!s.source.empty())
+            sources.insert(s.source);
+    std::vector<std::string> names;
+    for (const Series& s : series) {
+        std::string name = s.legend.empty() ? s.title : s.legend;
+        if (sources.size() > 1 && !s.source.empty())
+            name = desktop::fileNameOf(s.source) + ": " + name;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
 
 Series zeroSeries(std::int64_t count, double step, std::string title) {
     Series s;

@@ -11,9 +11,14 @@ namespace vankimp {
 struct Series {
     std::string title;
     std::string legend; // what a legend calls it (the filter it was counted with); empty: the title
+    std::string source; // the particle file it was counted from; empty when it does not matter
     std::vector<double> x;
     std::vector<double> y;
 };
+
+// What a legend calls each series: its `legend` (or title), after the name of its particle file
+// ("b.txt: box α 132–138°, ...") once series of more than one file share the chart.
+std::vector<std::string> legendNames(const std::vector<Series>& series);
 
 // Points 0, step, 2 step, ... of `count` points, all counts 0.
 Series zeroSeries(std::int64_t count, double step, std::string title = {});

@@ -26,14 +26,16 @@ void showChart(TitledChart& chart, const ChartContent& content) {
     chart.setAxisTitles(content.bottomTitle, content.leftTitle);
     chart.setLegendVisible(content.legendVisible);
     chart.removeAllSeries();
-    if (content.series)
+    if (content.series) {
+        const std::vector<std::string> names = legendNames(*content.series);
         for (std::size_t i = 0; i < content.series->size(); ++i) {
             const Series& s = (*content.series)[i];
             const int index = chart.addSeries(s.title, seriesColour(i));
             chart.setPoints(index, s.x, s.y);
             if (auto* qcp = dynamic_cast<desktop::QcpChart*>(&chart))
-                qcp->setLegendName(index, QString::fromStdString(s.legend));
+                qcp->setLegendName(index, QString::fromStdString(names[i]));
         }
+    }
     chart.redraw(true);
 }
 

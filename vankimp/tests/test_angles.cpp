@@ -136,9 +136,17 @@ TEST(Filtering, TitleCarriesTheSeriesCount) {
     angleSpectraCommand(table, w);
     filteringCommand(table, w);
     EXPECT_EQ(w.series.back().title, "Kappa 6");
+    // The legend keeps each title and says what it is.
+    EXPECT_EQ(legendNames(w.series),
+              std::vector<std::string>({"beta (angle to the y axis)", "gama (γ, angle to the z axis)",
+                                        "iota+180 (ι, azimuth about the x axis)",
+                                        "Kappa (κ, azimuth about the z axis)", "alpha (angle to the x axis)",
+                                        "Kappa 6 (κ in the band 0 ± 20°)"}));
     w.settings.angle = FilteredAngle::Alpha;
+    w.settings.ChCop = true;
     filteringCommand(table, w);
     EXPECT_EQ(w.series.back().title, "Alpha 7");
+    EXPECT_EQ(legendNames(w.series).back(), "Alpha 7 (alpha in the band 0 ± 20°, coplanar XY)");
     clearGraph(w);
     filteringCommand(table, w);
     EXPECT_EQ(w.series.back().title, "Alpha 1");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <functional>
 
 using namespace vankimp;
 using namespace vankimp::testing;
@@ -178,6 +179,40 @@ TEST(Import, MultiFileModeReadsTolerantly) {
     EXPECT_DOUBLE_EQ(s.table.Particles[1].Depth, 4.25);
     EXPECT_DOUBLE_EQ(s.table.Particles[1].DirZ, 0);
     EXPECT_EQ(s.averageEnergy, "800");
+}
+
+// The legend names the particle file of each spectrum exactly while spectra of more than one file
+// share the chart.
+TEST(Import, LegendsNameTheFilesOnceSpectraOfTwoFilesShareTheChart) {
+    ScratchFolder folder;
+    const std::string b = folder.write("b.txt", bFile(bRows(25)));
+    const std::string c = folder.write("c.txt", bFile(bRows(25)));
+    const std::string box = filterName(MainState().settings);
+    MainState s;
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        std::vector<std::string> names;
+    } steps[] = {
+        {"first file", [&] { importFiles(s, {b}); }, {box}},
+        {"a second spectrum of it", [&] { energySpectrumCommand(s); }, {box, box}},
+        {"a second file", [&] { importFiles(s, {c}); }, {"b.txt: " + box, "b.txt: " + box, "c.txt: " + box}},
+        {"its spectrum deleted", [&] { deleteLastSpectrum(s); }, {box, box}},
+        {"chart cleared, second file again",
+         [&] {
+             chartClear(s);
+             importFiles(s, {c});
+         },
+         {box}},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        EXPECT_EQ(legendNames(s.chart.series), step.names) << step.step;
+    }
+    MainState multi;
+    multi.options.multiFile = true;
+    importFiles(multi, {b, c});
+    EXPECT_EQ(legendNames(multi.chart.series), std::vector<std::string>({"b.txt: " + box, "c.txt: " + box}));
 }
 
 TEST(Import, RefusalsKeepTheLastGoodImport) {

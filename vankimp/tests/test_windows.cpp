@@ -16,7 +16,9 @@
 
 #include <fstream>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -169,6 +171,41 @@ TEST_F(MainWindowTest, ADroppedFileIsImported) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
     EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles \u2014 b_rows_crlf.txt");
+}
+
+// The spectrum chart and the angle window count on a logarithmic axis on request, and the axis
+// stays so while new spectra are drawn.
+TEST_F(MainWindowTest, ChartsOfferALogarithmicValueAxis) {
+    window->importPaths({FIXTURE});
+    TFangle angles(window->session(), nullptr);
+    angles.BangleClick();
+    for (QWidget* w : std::initializer_list<QWidget*>{window.get(), &angles}) {
+        auto* log = w->findChild<QAction*>("LogarithmicAxis");
+        ASSERT_NE(log, nullptr);
+        log->trigger();
+    }
+    window->EnergySpectrumButtonClick();
+    angles.Button1Click();
+    for (const QCustomPlot* plot : {window->plot(), angles.plot()}) {
+        EXPECT_EQ(plot->yAxis->scaleType(), QCPAxis::stLogarithmic);
+        EXPECT_GT(plot->yAxis->range().lower, 0);
+    }
+}
+
+// Ctrl+C: the spectra as the legend names them, one x column for spectra of the same bins.
+TEST_F(MainWindowTest, CopyPutsTheSpectraOnTheClipboardAsATable) {
+    window->importPaths({FIXTURE});
+    window->EnergySpectrumButtonClick();
+    auto* copy = window->findChild<QAction*>("CopyChart");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    copy->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    const QString box = QString::fromStdString(filterName(window->session().main.settings));
+    EXPECT_EQ(lines.value(0), "Energy [eV]\t" + box + "\t" + box);
+    EXPECT_EQ(lines.size(), 1 + 76); // 0 .. 1500 eV in steps of 20
+    EXPECT_TRUE(lines.value(1).startsWith("0\t"));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
 }
 
 TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
