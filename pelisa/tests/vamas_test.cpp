@@ -5,6 +5,7 @@
 #include "vamas.h"
 #include "vamas_series.h"
 #include "xps_error.h"
+#include "xps_export.h"
 #include "xps_session.h"
 
 #include <gtest/gtest.h>
@@ -425,7 +426,7 @@ TEST_F(VamasTest, ScriptOpensPrintsAndSaves) {
     f.blocks = {block("C", "1s", {"1", "2", "3"}, "first"), block("C", "1s", {"4", "5", "6"}, "second")};
     f.blocks[1].comment = {"after 30 s"};
     write("depth.vms", f);
-    std::istringstream script("open " + folder.file("depth.vms") + "\nprint blocks\nsave-vamas " +
+    std::istringstream script("open " + folder.file("depth.vms") + "\nprint blocks\nsave-text\nsave-vamas " +
                               folder.file("copy.vms") + "\nopen-vamas " + folder.file("copy.vms") +
                               "\nprint row 1\n");
     std::ostringstream out, err;
@@ -436,7 +437,10 @@ TEST_F(VamasTest, ScriptOpensPrintsAndSaves) {
               "0\tdepth.vms\tfirst\tsample A\t2024-05-17 09:30:05\tXPS\tAl\t1486.6\t\n"
               "1\tdepth.vms\tsecond\tsample A\t2024-05-17 09:30:05\tXPS\tAl\t1486.6\tafter 30 s\n"
               "4 5 6\n");
-    EXPECT_EQ(err.str(), "Series saved to copy.vms as VAMAS\n");
+    EXPECT_EQ(err.str(), std::string(TEXT_SAVED_MESSAGE) + "\nSeries saved to copy.vms as VAMAS\n");
+    // The text table heads each row's column with its file and block.
+    const std::string table = test::readFile(folder.file("XPS0_482.1-481.1.txt"));
+    EXPECT_EQ(table.substr(0, table.find("\r\n")), "Binding Energy (eV)\tdepth.vms first\tdepth.vms second");
 }
 
 // xylib's reading of a VAMAS file: per block ("### block #n" in xyconv's output) its points.
