@@ -177,6 +177,7 @@ void TXPSForm::buildControls() {
     SSquare->setRange(SQUARE_MIN, SQUARE_DEFAULT);
     SSquare->setValue(SQUARE_DEFAULT);
     SSquare->setToolTip("Moving avarage square size");
+    SSquare->setSuffix(" channels");
     Chall = new QCheckBox("All");
     ComboBox1 = new QComboBox;
     for (const char* name : METHOD_NAMES)
@@ -326,8 +327,6 @@ void TXPSForm::BOpenClick() {
     const OpenChoice choice = openDialog_(this);
     if (choice.files.isEmpty())
         return;
-    if (quietKeys_) // the program's own dialog, not a test's
-        recentFiles_->add(choice.files);
     openFiles(choice.files, choice.format);
 }
 
@@ -338,9 +337,11 @@ void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
     try {
         session_.open(paths, format);
     } catch (const std::exception& e) {
+        recentFiles_->remove(files);
         fail(QString::fromStdString(e.what()));
         return;
     }
+    recentFiles_->add(files);
     chart_->clear();
     energiesShown_ = 0;
     syncFromSession();

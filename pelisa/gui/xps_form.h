@@ -45,6 +45,7 @@ class TXPSForm : public QMainWindow {
     ~TXPSForm() override;
 
     XpsSession& session() { return session_; }
+    const desktop::RecentFiles& recentFiles() const { return *recentFiles_; }
     // Shows every control as the session's state says (after a command script ran on it).
     void syncFromSession();
 

@@ -12,11 +12,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -42,12 +44,16 @@ class TForm3;
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
+    static constexpr char START_HINT[] =
+        "No spectra loaded.\n\nOpen CHN spectra or KVEN out files with File > Open... (Ctrl+O),\n"
+        "or drop them on this window.";
     explicit TForm1(Workbench workbench, QWidget* parent = nullptr);
     ~TForm1() override;
 
     Workbench& workbench() { return wb_; }
     Chart& chart();
     QCustomPlot* plot() const;
+    const desktop::RecentFiles& recentFiles() const { return *recentFiles_; }
     // Shows a message the way the window does (a message box); tests record them instead.
     void setMessageHandler(std::function<void(const QString&)> handler) {
         showMessage_ = std::move(handler);
@@ -87,6 +93,7 @@ class TForm1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    std::vector<QRect> keptInView() const;
     void buildChart();
     void buildListPanel();
     void buildMenus();
@@ -95,6 +102,7 @@ class TForm1 : public QMainWindow {
     void report(const Outcome& outcome);
     // Shows the store after a loading; a loading that failed changed nothing.
     void showLoading(const Outcome& outcome);
+    void recordOpened(const QStringList& paths, const Outcome& outcome);
     // The open depth-profile windows that hold profiles not saved since they last changed.
     int unsavedDepthWindows() const;
     // True when nothing would be lost by replacing the store, or the user agrees to lose it.
@@ -141,6 +149,7 @@ class TForm1 : public QMainWindow {
     QPushButton* ButAll = nullptr;
     QPushButton* ButSub = nullptr;
     QLabel* statusPanels_[3] = {};
+    QLabel* startHint_ = nullptr;
     QAction* Reopenallindirectory1 = nullptr;
     QAction* Savechart1 = nullptr;
     QAction* imeofflight1 = nullptr;

@@ -7,9 +7,11 @@
 #include "vank_chart.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -38,6 +40,7 @@ class TForm1 : public QMainWindow {
 
     Session& session() { return session_; }
     QCustomPlot* plot() const { return plot_; }
+    const desktop::RecentFiles& recentFiles() const { return *recentFiles_; }
     // The message boxes of the window (information, and the error box of a refused import);
     // tests record the texts instead.
     void setMessageHandler(std::function<void(const QString&)> handler) {
@@ -70,6 +73,7 @@ class TForm1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    std::vector<QRect> keptInView() const;
     QWidget* buildSettings();
     QGroupBox* buildBox();
     QGroupBox* buildCone();
