@@ -2,6 +2,7 @@
 
 #include "colour_map_view.h"
 #include "command_start.h"
+#include "field_widths.h"
 #include "file_output.h"
 #include "help_menu.h"
 #include "qcp_row_chart.h"
@@ -146,7 +147,9 @@ void TXPSForm::buildControls() {
     Emax->setObjectName("Emax");
     for (QLineEdit* e : {EMin, Emax}) {
         e->setEnabled(false);
-        e->setMaximumWidth(80);
+        // Wide enough for a binding energy with its sign and decimals, no wider.
+        desktop::fitWidthTo(e, "-00000.000");
+        e->setMaximumWidth(e->minimumWidth());
         e->installEventFilter(this);
         top->addWidget(e);
     }
