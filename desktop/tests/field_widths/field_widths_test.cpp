@@ -1,6 +1,7 @@
 // Every line edit, spin box and combo box of every window of the three programs shows its whole
 // value. The test runs at the screen scales 1.0 and 1.5 (QT_SCALE_FACTOR) on a 1280 x 800 screen.
 #include "axis_range_dialog.h"
+#include "chart_tools.h"
 #include "field_widths.h"
 #include "gui_application.h"
 #include "program_windows.h"
@@ -63,8 +64,11 @@ TEST(FieldWidths, EveryFieldOfEveryWindowShowsItsWholeValue) {
     desktop::AxisRangeDialog axes({-12345.6789, 1234567.891, 0.000123456, 98765.4321},
                                   "Energy of particles [eV]", "Counts/nC", true);
     axes.show();
-    const auto cut = cutIn(&axes);
-    EXPECT_TRUE(cut.empty()) << report(cut);
+    EXPECT_TRUE(cutIn(&axes).empty()) << report(cutIn(&axes));
+    // "Save picture..." of every chart, with a path of a measurement folder.
+    desktop::PictureDialog picture("/home/user/measurements/2026-12-13/scan001-energy.png", QSize(1240, 740));
+    picture.show();
+    EXPECT_TRUE(cutIn(&picture).empty()) << report(cutIn(&picture));
 }
 
 // The Alt key of a mnemonic ("&File") opens one thing: in a window its menu bar and its
