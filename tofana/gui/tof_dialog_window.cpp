@@ -118,7 +118,7 @@ TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
 
     auto* peak = new QFormLayout;
     peak->addRow("Peak position:", PPos);
-    peak->addRow("Time shift:", Bcalc);
+    peak->addRow("Time shift:", unit(Bcalc, "\u00b5s"));
     auto* saves = new QHBoxLayout;
     saves->addWidget(BitBtn1);
     saves->addWidget(BitBtn2);
