@@ -136,6 +136,7 @@ TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(
     applyAppearance(wb_, *chart_);
     showControls();
     resize(1100, 700);
+    desktop::fitToScreen(this); // the size it returns to from the maximized window
 }
 
 TForm1::~TForm1() {
