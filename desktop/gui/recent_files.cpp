@@ -15,6 +15,13 @@ constexpr char KEY[] = "recentFiles";
 // Files of one group are joined by a character no path holds.
 constexpr QChar SEPARATOR = QChar(0x1F);
 
+QStringList absolutePaths(const QStringList& files) {
+    QStringList absolute;
+    for (const QString& f : files)
+        absolute << QFileInfo(f).absoluteFilePath();
+    return absolute;
+}
+
 } // namespace
 
 RecentFiles::RecentFiles(const QString& program, QMenu* menu, QObject* parent)
@@ -29,13 +36,18 @@ RecentFiles::RecentFiles(const QString& program, QMenu* menu, QObject* parent)
 void RecentFiles::add(const QStringList& files) {
     if (files.isEmpty())
         return;
-    QStringList absolute;
-    for (const QString& f : files)
-        absolute << QFileInfo(f).absoluteFilePath();
+    const QStringList absolute = absolutePaths(files);
     entries_.removeAll(absolute);
     entries_.prepend(absolute);
     while (entries_.size() > MAX_ENTRIES)
         entries_.removeLast();
+    save();
+    rebuild();
+}
+
+void RecentFiles::remove(const QStringList& files) {
+    if (entries_.removeAll(absolutePaths(files)) == 0)
+        return;
     save();
     rebuild();
 }

@@ -1,9 +1,11 @@
 #include "window_placement.h"
 
+#include <qcustomplot.h>
+
 #include <QGuiApplication>
-#include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -11,7 +13,7 @@ namespace desktop {
 
 namespace {
 
-// The frame of a window not yet shown is taken as its size plus a usual title bar and border.
+// The frame of a window not yet shown is taken as a usual title bar and border.
 constexpr int FRAME_SIDE = 2;
 constexpr int FRAME_TOP = 30;
 
@@ -20,10 +22,35 @@ QRect availableArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
 }
 
+QMargins frameMargins(const QWidget* window) {
+    if (window->isVisible()) {
+        const QRect outer = window->frameGeometry(), inner = window->geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    }
+    return {FRAME_SIDE, FRAME_TOP, FRAME_SIDE, FRAME_SIDE};
+}
+
 QSize frameExtra(const QWidget* window) {
+    const QMargins m = frameMargins(window);
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+// Puts the window's frame, not its client area, at `topLeft`. Before the window is shown its
+// frame is not known yet: the native window is told to place its frame there, as the window
+// manager then does.
+void moveFrame(QWidget* window, QPoint topLeft) {
+    window->move(topLeft);
     if (window->isVisible())
-        return window->frameGeometry().size() - window->geometry().size();
-    return {2 * FRAME_SIDE, FRAME_TOP + FRAME_SIDE};
+        return;
+    window->winId(); // makes the native window
+    if (QWindow* handle = window->windowHandle())
+        handle->setFramePosition(topLeft);
+}
+
+int hiddenArea(const QRect& window, const QRect& other) {
+    const QRect common = window.intersected(other);
+    return common.isEmpty() ? 0 : common.width() * common.height();
 }
 
 } // namespace
@@ -34,35 +61,73 @@ void fitToScreen(QWidget* window) {
     const QSize most = area.size() - extra;
     const QSize size = window->size().boundedTo(most).expandedTo(window->minimumSizeHint().boundedTo(most));
     window->resize(size);
-    QRect frame(window->pos(), size + extra);
+    QRect frame(window->isVisible() ? window->frameGeometry().topLeft() : window->pos(), size + extra);
     frame.moveLeft(
         std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
     frame.moveTop(
         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
-    window->move(frame.topLeft());
+    moveFrame(window, frame.topLeft());
 }
 
-QRect besidePlacement(const QRect& screen, const QRect& main, const QRect& frame) {
+QRect besidePlacement(const QRect& screen, const QRect& main, const QRect& frame,
+                      const std::vector<QRect>& keepVisible) {
+    const auto left = [&](int x) {
+        return std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
+    };
+    const auto top = [&](int y) {
+        return std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
+    };
     QRect placed = frame;
-    placed.moveTop(
-        std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1)));
-    if (main.right() + frame.width() <= screen.right())
+    placed.moveTop(top(main.top()));
+    if (main.right() + frame.width() <= screen.right()) {
         placed.moveLeft(main.right() + 1);
-    else if (main.left() - frame.width() >= screen.left())
+        return placed;
+    }
+    if (main.left() - frame.width() >= screen.left()) {
         placed.moveLeft(main.left() - frame.width());
-    else
-        placed.moveLeft(std::max(screen.left(), screen.right() - frame.width() + 1));
+        return placed;
+    }
+    // No room beside it: the corner of the screen or of the main window that hides the least of
+    // what must stay in view, then the least of the main window; the first one on a tie.
+    const int lefts[] = {left(screen.right() - frame.width() + 1), left(screen.left()), left(main.left()),
+                         left(main.right() - frame.width() + 1)};
+    const int tops[] = {top(main.top()), top(screen.bottom() - frame.height() + 1), top(screen.top())};
+    std::pair<long long, long long> least{-1, -1};
+    for (const int y : tops)
+        for (const int x : lefts) {
+            const QRect candidate(QPoint(x, y), frame.size());
+            long long kept = 0;
+            for (const QRect& r : keepVisible)
+                kept += hiddenArea(candidate, r);
+            const std::pair<long long, long long> hidden{kept, hiddenArea(candidate, main)};
+            if (least.first < 0 || hidden < least) {
+                least = hidden;
+                placed = candidate;
+            }
+        }
     return placed;
 }
 
-void placeBeside(QWidget* window, const QWidget* mainWindow) {
+void placeBeside(QWidget* window, const QWidget* mainWindow, const std::vector<QRect>& keepVisible) {
     fitToScreen(window);
     if (!mainWindow)
         return;
-    const QSize extra = frameExtra(window);
-    const QRect frame(QPoint(0, 0), window->size() + extra);
+    const QRect frame(QPoint(0, 0), window->size() + frameExtra(window));
     const QRect main = mainWindow->isVisible() ? mainWindow->frameGeometry() : mainWindow->geometry();
-    window->move(besidePlacement(availableArea(window), main, frame).topLeft());
+    moveFrame(window, besidePlacement(availableArea(window), main, frame, keepVisible).topLeft());
+}
+
+QRect screenRect(const QWidget* widget) {
+    if (!widget || !widget->isVisible())
+        return {};
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+QRect legendRect(const QCustomPlot* plot) {
+    if (!plot || !plot->isVisible() || !plot->legend || !plot->legend->visible())
+        return {};
+    const QRect legend = plot->legend->outerRect();
+    return {plot->mapToGlobal(legend.topLeft()), legend.size()};
 }
 
 } // namespace desktop

@@ -1,19 +1,33 @@
 #pragma once
-// Windows that fit the screen and secondary windows beside the main window: a window never
-// opens larger than the screen's free area (a 1280 x 800 screen included), and a secondary
-// window goes to the right of the main window, else to its left, else to the screen's right
-// edge, so that it covers as little as possible of the chart the user works on.
+// Windows that open on the screen: every window is placed by its frame (title bar included)
+// inside the screen's free area and never opens larger than it (a 1280 x 800 screen included, at
+// any scale). A secondary window goes beside the main window; where there is no room beside it,
+// it opens where it hides the least: off the parts of the main window that must stay in view (a
+// spectrum list, a legend), over the chart.
+#include <QRect>
+
+#include <vector>
+
+class QCustomPlot;
 class QWidget;
-class QRect;
 
 namespace desktop {
 
-// Shrinks `window` (its frame included) to the free area of its screen and moves it inside.
+// Shrinks `window` (its frame included) to the free area of its screen and moves its frame inside.
 void fitToScreen(QWidget* window);
-// Fits `window` and places it beside `mainWindow`.
-void placeBeside(QWidget* window, const QWidget* mainWindow);
-// The placement on a free screen area `screen` for a window of frame size `frame` beside a main
-// window's frame `main`: the top-left corner of the window's frame.
-QRect besidePlacement(const QRect& screen, const QRect& main, const QRect& frame);
+// Fits `window` and places it beside `mainWindow`, keeping the screen rectangles `keepVisible`
+// (global coordinates) in view where it can.
+void placeBeside(QWidget* window, const QWidget* mainWindow, const std::vector<QRect>& keepVisible = {});
+
+// The frame's top-left corner for a window of frame size `frame` on the free screen area
+// `screen`, beside a main window's frame `main`: to its right, else to its left, else at the
+// place inside the screen that covers the least of `keepVisible`, then of the main window.
+QRect besidePlacement(const QRect& screen, const QRect& main, const QRect& frame,
+                      const std::vector<QRect>& keepVisible = {});
+
+// Screen rectangles of what must stay in view: a widget, and the legend of a chart (empty while
+// the widget or the legend is hidden).
+QRect screenRect(const QWidget* widget);
+QRect legendRect(const QCustomPlot* plot);
 
 } // namespace desktop

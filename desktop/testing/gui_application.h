@@ -2,8 +2,10 @@
 // The one QApplication of a test or benchmark program of the windows, shared by all its source
 // files. It is never destroyed: the input devices that synthetic mouse and wheel events make on
 // the way would otherwise be deleted with it after Qt's list of devices is gone, a crash at the
-// exit. Header only; the program links Qt Widgets itself.
+// exit. The settings it keeps (such as the recent files) go to Qt's test folders, never to the
+// user's. Header only; the program links Qt Widgets itself.
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@ namespace desktop::testing {
 inline QApplication& guiApplication() {
     if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
         return *running;
+    QStandardPaths::setTestModeEnabled(true);
     static int argc = 1;
     static char name[] = "gui-tests";
     static char* argv[] = {name, nullptr};

@@ -27,6 +27,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace desktop;
 
@@ -295,6 +296,19 @@ TEST(WindowPlacement, SecondaryWindowsGoBesideTheMainWindowWhereTheScreenAllows)
     EXPECT_EQ(besidePlacement(screen, QRect(0, 0, 1280, 800), frame).topLeft(), QPoint(780, 0));
     // A main window low on the screen: the window is moved up to stay on it.
     EXPECT_EQ(besidePlacement(screen, QRect(0, 600, 700, 200), frame).top(), 400);
+    // No room beside a main window that fills the screen: over its chart, off what must stay in
+    // view.
+    const QRect whole(0, 0, 1280, 800);
+    const struct {
+        std::vector<QRect> keep;
+        QPoint expected;
+    } crowded[] = {
+        {{QRect(1000, 0, 280, 800)}, QPoint(0, 0)},                            // a list on the right
+        {{QRect(0, 0, 330, 800), QRect(1100, 40, 150, 60)}, QPoint(780, 400)}, // settings, legend
+        {{QRect(0, 0, 330, 800), QRect(1100, 700, 150, 60)}, QPoint(780, 0)},  // legend at the bottom
+    };
+    for (const auto& c : crowded)
+        EXPECT_EQ(besidePlacement(screen, whole, frame, c.keep).topLeft(), c.expected);
 
     guiApplication();
     QWidget big;
@@ -303,6 +317,17 @@ TEST(WindowPlacement, SecondaryWindowsGoBesideTheMainWindowWhereTheScreenAllows)
     const QRect area = big.screen()->availableGeometry();
     EXPECT_LE(big.width(), area.width());
     EXPECT_LE(big.height(), area.height());
+
+    // Placed by its frame: the title bar is on the screen when the window shows.
+    QWidget window;
+    window.resize(400, 300);
+    window.move(-50, -50);
+    fitToScreen(&window);
+    window.show();
+    QApplication::sendPostedEvents();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft());
 }
 
 TEST(RecentFiles, NewestFirstWithoutDuplicatesAndKeptBetweenRuns) {
@@ -328,5 +353,9 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAndKeptBetweenRuns) {
     QObject::connect(&again, &RecentFiles::chosen, [&](const QStringList& f) { chosen = f; });
     menu.actions().at(1)->trigger();
     EXPECT_EQ(chosen, QStringList({"/c/7.out"}));
+    // A group that no longer opens leaves the list.
+    again.remove({"/c/7.out"});
+    EXPECT_EQ(again.entries().size(), RecentFiles::MAX_ENTRIES - 1);
+    EXPECT_FALSE(again.entries().contains(QStringList{"/c/7.out"}));
     QSettings("ion-surface-suite", "recent-files-test").clear();
 }

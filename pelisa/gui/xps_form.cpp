@@ -2,6 +2,7 @@
 
 #include "colour_map_view.h"
 #include "command_start.h"
+#include "field_widths.h"
 #include "file_output.h"
 #include "help_menu.h"
 #include "qcp_row_chart.h"
@@ -154,7 +155,9 @@ void TXPSForm::buildControls() {
     Emax->setObjectName("Emax");
     for (QLineEdit* e : {EMin, Emax}) {
         e->setEnabled(false);
-        e->setMaximumWidth(80);
+        // Wide enough for a binding energy with its sign and decimals, no wider.
+        desktop::fitWidthTo(e, "-00000.000");
+        e->setMaximumWidth(e->minimumWidth());
         e->installEventFilter(this);
         top->addWidget(e);
     }
@@ -185,6 +188,7 @@ void TXPSForm::buildControls() {
     SSquare->setRange(SQUARE_MIN, SQUARE_DEFAULT);
     SSquare->setValue(SQUARE_DEFAULT);
     SSquare->setToolTip("Moving avarage square size");
+    SSquare->setSuffix(" channels");
     Chall = new QCheckBox("All");
     ComboBox1 = new QComboBox;
     for (const char* name : METHOD_NAMES)
@@ -346,8 +350,6 @@ void TXPSForm::BOpenClick() {
     const OpenChoice choice = openDialog_(this);
     if (choice.files.isEmpty())
         return;
-    if (quietKeys_) // the program's own dialog, not a test's
-        recentFiles_->add(choice.files);
     openFiles(choice.files, choice.format);
 }
 
@@ -360,9 +362,11 @@ void TXPSForm::openFiles(const QStringList& files, InputFormat format) {
     try {
         session_.open(paths, format);
     } catch (const std::exception& e) {
+        recentFiles_->remove(files);
         fail(QString::fromStdString(e.what()));
         return;
     }
+    recentFiles_->add(files);
     markSaved();
     settleUndo(STEP_OPEN);
     chart_->clear();

@@ -58,6 +58,7 @@ class TXPSForm : public QMainWindow {
     // Begins the history again from the session as it is (after a script ran on it).
     void startUndoHistory();
     const SessionUndo& undoHistory() const { return undo_; }
+    const desktop::RecentFiles& recentFiles() const { return *recentFiles_; }
     // Shows every control as the session's state says (after a command script ran on it).
     void syncFromSession();
 

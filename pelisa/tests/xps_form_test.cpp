@@ -5,6 +5,7 @@
 
 #include "chart_tools.h"
 #include "qcp_row_chart.h"
+#include "recent_files.h"
 
 #include "colour_map_view.h"
 #include "command_script.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <filesystem>
@@ -167,6 +170,12 @@ TEST_F(XpsFormTest, BadFileKeepsTheShownSeries) {
     EXPECT_NE(messages[0].find("line 2: a section header needs three numbers"), std::string::npos);
     EXPECT_EQ(form->SpinSection->maximum(), 2);
     EXPECT_EQ(form->session().files().size(), 2u);
+    // The series that opened is the newest recent entry; the file that did not open is none.
+    const auto& recent = form->recentFiles().entries();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.front().size(), 2);
+    EXPECT_TRUE(recent.front().front().endsWith("two_sections_a.1"));
+    EXPECT_FALSE(recent.contains(QStringList{QFileInfo(files.front()).absoluteFilePath()}));
 }
 
 TEST_F(XpsFormTest, SmoothAllAndSectionChange) {
@@ -473,6 +482,7 @@ TEST_F(RowChartTest, ScriptSavesTheRowChart) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QStandardPaths::setTestModeEnabled(true); // recent files go to Qt's test settings
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -14,7 +14,7 @@ kven3n itself, run in this process, so every number agrees with the programs:
                               the time-of-flight and energy axis of tofana
 
 Errors are exceptions: OSError (FileNotFoundError, PermissionError, ...) when a file cannot be
-opened or read, ValueError naming the file, line and field for bad content.
+opened or read, ValueError naming the file (always), the line and the field for bad content.
 """
 
 import dataclasses
@@ -165,7 +165,7 @@ def read_particles(path, *, multi_file: bool = False) -> ParticleFile:
     The interpreter lock is released while the file is read.
 
     Returns a ParticleFile. Raises OSError when the file cannot be opened or read, ValueError
-    for a file of fewer than 37 lines or with an empty line 37 ("Wrong file content!!"), a
+    for a file of fewer than 37 lines or with an empty line 37 ("PATH: Wrong file content!!"), a
     B-row field that is not a number (naming the line, the field and its columns) and a file
     that holds binary data.
     """

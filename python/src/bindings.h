@@ -22,9 +22,10 @@ void add_overlay(py::module_& m);
 // IsADirectoryError, ...) when `path` cannot be opened for reading; returns otherwise.
 void check_readable(const std::string& path);
 
-// A reader's message as a Python exception: OSError when the file could not be opened or read
-// ("Cannot open ...", "Cannot read ..."), ValueError for its content.
-[[noreturn]] void raise_reader_error(const std::string& message);
+// A reader's message about `paths` as a Python exception: OSError when a file could not be
+// opened or read ("Cannot open ...", "Cannot read ..."), ValueError for its content. A message
+// that names none of the files is led by the file (or the files) it is about.
+[[noreturn]] void raise_reader_error(const std::string& message, const std::vector<std::string>& paths);
 
 // A NumPy array that takes over `values` without copying.
 template <typename T> py::array_t<T> to_array(std::vector<T>&& values) {

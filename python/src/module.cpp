@@ -2,6 +2,7 @@
 // functions into the documented API.
 #include "bindings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -24,13 +25,23 @@ void check_readable(const std::string& path) {
     std::fclose(f);
 }
 
-void raise_reader_error(const std::string& message) {
+void raise_reader_error(const std::string& message, const std::vector<std::string>& paths) {
+    std::string named = message;
+    const bool namesAFile = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+        return message.find(p) != std::string::npos;
+    });
+    if (!namesAFile && !paths.empty()) {
+        std::string files;
+        for (const std::string& p : paths)
+            files += (files.empty() ? "" : ", ") + p;
+        named = files + ": " + message;
+    }
     const std::string_view m = message;
     if (m.starts_with("Cannot open") || m.starts_with("Cannot read")) {
-        PyErr_SetString(PyExc_OSError, message.c_str());
+        PyErr_SetString(PyExc_OSError, named.c_str());
         throw py::error_already_set();
     }
-    throw py::value_error(message);
+    throw py::value_error(named);
 }
 
 } // namespace ionsurface

@@ -23,7 +23,7 @@ py::dict read_chn(const std::string& path) {
     check_readable(path);
     auto read = tofana::readChnRecord(path);
     if (auto* error = std::get_if<std::string>(&read))
-        raise_reader_error(*error);
+        raise_reader_error(*error, {path});
     const tofana::ChnRecord& r = std::get<tofana::ChnRecord>(read);
     std::vector<std::int64_t> counts(r.raw.begin(), r.raw.end());
     py::object corrected = py::none();
@@ -48,7 +48,7 @@ py::dict read_kven_table(const std::string& path) {
     check_readable(path);
     auto read = tofana::readKvenTable(path);
     if (auto* error = std::get_if<std::string>(&read))
-        raise_reader_error(*error);
+        raise_reader_error(*error, {path});
     tofana::KvenTable& t = std::get<tofana::KvenTable>(read);
     py::dict d;
     d["energies"] = to_array(std::move(t.energies));
@@ -88,7 +88,7 @@ py::dict read_particles(const std::string& path, bool multi_file) {
         *result = vankimp::importParticleFile(path, options);
     }
     if (!result->ok)
-        raise_reader_error(result->error);
+        raise_reader_error(result->error, {path});
     auto* table = new std::vector<vankimp::TParticle>(std::move(result->table.Particles));
     py::capsule owner(table, [](void* p) { delete static_cast<std::vector<vankimp::TParticle>*>(p); });
     py::array particles(particle_dtype(), {static_cast<py::ssize_t>(table->size())},
@@ -117,7 +117,7 @@ py::list read_sdp(const std::vector<std::string>& paths) {
     try {
         xps = pelisa::readSdpFiles(paths);
     } catch (const pelisa::XpsError& e) {
-        raise_reader_error(e.what());
+        raise_reader_error(e.what(), paths);
     }
     py::list sections;
     for (const pelisa::TXPSdata& s : xps.Items) {

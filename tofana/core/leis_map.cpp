@@ -21,13 +21,6 @@ std::int64_t rounded(double v) {
     return truncToInt64(roundHalfEven(v));
 }
 
-// General form with up to 15 significant digits and '.' as the decimal mark.
-std::string generalText(double v) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
 // The shortest text that reads back as the same number.
 std::string shortestText(double v) {
     char buffer[64];
@@ -164,7 +157,9 @@ Outcome buildEnergyMap(Workbench& wb, MapWindow& window) {
     }
     window.statusPanels[2] = "1 px = " + shortestText(t.pixelStep) + "eV";
     const double highest = x[static_cast<std::size_t>(std::min(stop + 1, n - 1))];
-    window.statusPanels[3] = "Energy range: (" + generalText(lowest) + " - " + generalText(highest) + ") eV";
+    // The map's rows are whole electronvolts: so is the range.
+    window.statusPanels[3] =
+        "Energy range: (" + fixedText(lowest, 0) + " - " + fixedText(highest, 0) + ") eV";
     return {};
 }
 

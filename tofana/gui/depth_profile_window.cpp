@@ -104,7 +104,7 @@ void TForm2::buildMenus() {
     Showlegend1 =
         add(depth, "Show &legend", "Showlegend1", QKeySequence("Ctrl+L"), &TForm2::Showlegend1Click);
     Showlegend1->setCheckable(true);
-    add(depth, "C&lear graph", "Cleargraph1", QKeySequence(Qt::Key_Delete), &TForm2::Cleargraph1Click);
+    add(depth, "Clear &graph", "Cleargraph1", QKeySequence(Qt::Key_Delete), &TForm2::Cleargraph1Click);
     add(depth, "Noise c&orrection", "Noisecorrection1", QKeySequence(), &TForm2::Noisecorrection1Click);
     if (!alternative)
         add(depth, "Show No&ise", "ShowNoise1", QKeySequence(), &TForm2::ShowNoise1Click);

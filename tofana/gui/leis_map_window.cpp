@@ -244,6 +244,8 @@ TForm5::TForm5(Workbench& wb, QWidget* parent) : QWidget(parent, Qt::Window), wb
     SWidth->setObjectName("SWidth");
     SWidth->setRange(1, 10);
     SWidth->setValue(1);
+    SWidth->setSuffix(" columns");
+    SWidth->setToolTip("Columns per unit of the relative sputter coefficient");
     auto* panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(4, 0, 4, 0);
     panelLayout->addWidget(CHsput);

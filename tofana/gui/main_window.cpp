@@ -92,6 +92,22 @@ class SpectrumItemDelegate : public QStyledItemDelegate {
     }
 };
 
+// Keeps a child widget over the whole of its parent.
+class FillParent : public QObject {
+  public:
+    FillParent(QWidget* child, QWidget* parent) : QObject(child), child_(child) {
+        parent->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            child_->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+  private:
+    QWidget* child_;
+};
+
 const QString SAVE_FILTERS[] = {"Bitmap file (*.bmp)", "Data file (*.dat)", "CSV file (*.csv)",
                                 "SVG picture (*.svg)"};
 constexpr SaveType SAVE_TYPES[] = {SaveType::Bitmap, SaveType::Data, SaveType::Csv, SaveType::Svg};
@@ -121,10 +137,15 @@ TForm1::TForm1(Workbench workbench, QWidget* parent) : QMainWindow(parent), wb_(
     applyAppearance(wb_, *chart_);
     showControls();
     resize(1100, 700);
+    desktop::fitToScreen(this); // the size it returns to from the maximized window
 }
 
 TForm1::~TForm1() {
     wb_.onProgress = nullptr;
+    // The secondary windows still open go with this window: what they tell it on the way
+    // (the closing of the time-of-flight dialog redraws the chart) must not reach it any more.
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -170,6 +191,13 @@ void TForm1::buildChart() {
     tools.folder = [this] { return qs(wb_.currentFolder); };
     chartTools_ = new desktop::ChartTools(*chart_, this, tools);
     connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { Chart1MouseMove(e->position()); });
+    // An empty window says how to start.
+    startHint_ = new QLabel(START_HINT, plot_);
+    startHint_->setObjectName("StartHint");
+    startHint_->setAlignment(Qt::AlignCenter);
+    startHint_->setWordWrap(true);
+    startHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    new FillParent(startHint_, plot_);
     connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent* e) {
         Chart1MouseMove(e->position());
         Chart1DblClick();
@@ -383,6 +411,7 @@ void TForm1::showControls() {
     const bool alternative = wb_.options.currentFromFileName;
     const QString data = dataName();
     const int more = static_cast<int>(wb_.main.spectra.size()) - 1;
+    startHint_->setVisible(wb_.main.spectra.empty());
     setWindowTitle(qs(c.caption) +
                    (data.isEmpty()
                         ? QString()
@@ -450,6 +479,10 @@ void TForm1::FormCreate() {
         return;
     const Outcome outcome = loadStartFiles(wb_);
     showLoading(outcome);
+    QStringList paths;
+    for (const std::string& path : wb_.options.commandLinePaths)
+        paths << qs(path);
+    recordOpened(paths, outcome);
     undo_.start(wb_); // Undo goes back as far as the files of the command line
     settleUndo({});
 }
@@ -457,7 +490,26 @@ void TForm1::FormCreate() {
 void TForm1::openFiles(const QStringList& paths, FileKind kind) {
     if (!mayDiscardStore("open other files"))
         return;
-    showLoading(openChosenFiles(wb_, toPaths(paths), kind));
+    const Outcome outcome = openChosenFiles(wb_, toPaths(paths), kind);
+    showLoading(outcome);
+    recordOpened(paths, outcome);
+}
+
+// Recent files hold the files of a loading that became spectra (a file left out, such as one
+// of live time 0, is not among them); a loading that failed leaves its entry out.
+void TForm1::recordOpened(const QStringList& paths, const Outcome& outcome) {
+    QStringList opened;
+    if (!outcome.failed)
+        for (const QString& path : paths) {
+            const std::string title = TitleFromFileName(path.toStdString());
+            if (std::any_of(wb_.main.spectra.begin(), wb_.main.spectra.end(),
+                            [&](const Tspektrum& s) { return s.seriesTitle == title; }))
+                opened << path;
+        }
+    if (opened.isEmpty())
+        recentFiles_->remove(paths);
+    else
+        recentFiles_->add(opened);
 }
 
 void TForm1::Open1Click() {
@@ -470,7 +522,6 @@ void TForm1::Open1Click() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const bool kven = dialog.selectedNameFilter().startsWith("KVEN");
-    recentFiles_->add(dialog.selectedFiles());
     openFiles(dialog.selectedFiles(), kven ? FileKind::Kven : FileKind::Chn);
 }
 
@@ -725,7 +776,7 @@ void TForm1::DepthSpectrum1Click() {
     depthWindow_ = window;
     report(window->FormShow());
     showControls();
-    desktop::placeBeside(window, this);
+    desktop::placeBeside(window, this, keptInView());
     window->show();
 }
 
@@ -736,6 +787,11 @@ void TForm1::showBackground(const std::vector<BackgroundLine>& lines) {
         background_.push_back({l.x1, l.y1, l.x2, l.y2, BLACK});
     showMarkers();
     chart_->redraw(false);
+}
+
+// What a secondary window must not cover: the spectrum list and the chart's legend.
+std::vector<QRect> TForm1::keptInView() const {
+    return {desktop::screenRect(Panel1), desktop::legendRect(plot_)};
 }
 
 void TForm1::imeofflight1Click() {
@@ -767,7 +823,7 @@ void TForm1::imeofflight1Click() {
         chart_->redraw(false);
     });
     report(tofDialog_->FormCreate());
-    desktop::placeBeside(tofDialog_, this);
+    desktop::placeBeside(tofDialog_, this, keptInView());
     tofDialog_->show();
 }
 
@@ -780,7 +836,7 @@ void TForm1::Smooth1Click() {
     });
     smoothDialog_ = dialog;
     dialog->FormShow();
-    desktop::placeBeside(dialog, this);
+    desktop::placeBeside(dialog, this, keptInView());
     dialog->show();
 }
 
@@ -789,7 +845,7 @@ void TForm1::Histogram1Click() {
     window->setMessageHandler(showMessage_);
     mapWindow_ = window;
     const Outcome out = window->FormShow();
-    desktop::placeBeside(window, this);
+    desktop::placeBeside(window, this, keptInView());
     window->show();
     report(out);
 }

@@ -13,11 +13,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -45,12 +47,16 @@ class TForm3;
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
+    static constexpr char START_HINT[] =
+        "No spectra loaded.\n\nOpen CHN spectra or KVEN out files with File > Open... (Ctrl+O),\n"
+        "or drop them on this window.";
     explicit TForm1(Workbench workbench, QWidget* parent = nullptr);
     ~TForm1() override;
 
     Workbench& workbench() { return wb_; }
     Chart& chart();
     QCustomPlot* plot() const;
+    const desktop::RecentFiles& recentFiles() const { return *recentFiles_; }
     // Shows a message the way the window does (a message box); tests record them instead.
     void setMessageHandler(std::function<void(const QString&)> handler) {
         showMessage_ = std::move(handler);
@@ -97,6 +103,7 @@ class TForm1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    std::vector<QRect> keptInView() const;
     void buildChart();
     void buildListPanel();
     void buildMenus();
@@ -109,6 +116,7 @@ class TForm1 : public QMainWindow {
     void buildEditMenu();
     // After a command: a change of the store becomes the undo step `step`; the menu follows.
     void settleUndo(const std::string& step);
+    void recordOpened(const QStringList& paths, const Outcome& outcome);
     // The open depth-profile windows that hold profiles not saved since they last changed.
     int unsavedDepthWindows() const;
     // True when nothing would be lost by replacing the store, or the user agrees to lose it;
@@ -156,6 +164,7 @@ class TForm1 : public QMainWindow {
     QPushButton* ButAll = nullptr;
     QPushButton* ButSub = nullptr;
     QLabel* statusPanels_[3] = {};
+    QLabel* startHint_ = nullptr;
     QAction* Reopenallindirectory1 = nullptr;
     QAction* Savechart1 = nullptr;
     QAction* imeofflight1 = nullptr;

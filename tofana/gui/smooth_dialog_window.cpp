@@ -53,6 +53,7 @@ TForm4::TForm4(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
     smoothLayout->addWidget(Chsm, 0, 0);
     smoothLayout->addWidget(Label1, 0, 1);
     smoothLayout->addWidget(Label2, 0, 2);
+    smoothLayout->addWidget(new QLabel("channels", GrSmooth), 0, 3);
     smoothLayout->addWidget(TrackBar1, 1, 0, 1, 3);
     smoothLayout->addWidget(BTest, 1, 3);
 

@@ -1,5 +1,6 @@
 #include "tof_dialog_window.h"
 
+#include "field_widths.h"
 #include "message_boxes.h"
 
 #include <QCheckBox>
@@ -15,6 +16,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace tofana {
 
@@ -35,18 +39,23 @@ TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
     EAngle = edit("EAngle", "152", "Impact angle [°]");
     EPath2 = edit("EPath2", "0", "Distance between  source and target");
     EPath1 = edit("EPath1", "1.23", "Fly path of impact iont [m]");
+    // The range shown is the range "Calculate" uses: a list to choose from, not a text to type.
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setEditable(true);
     ComboBox1->addItems({"5", "10", "20", "2"});
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText("10");
+    ComboBox1->setCurrentIndex(1);
     ComboBox1->setToolTip("Range of time axis");
     EE2 = edit("EE2", "", "Energy odf impact iont after scattering [eV]", true);
     ETof = edit("ETof", "", "Time of flight of the impact iont [micro seconds]", true);
     EChannel = edit("EChannel", "", "Estimated number of channel , where should be moved desired peak", true);
     PPos = edit("PPos", "", "Double click on desired peak of spectrum", true);
     Bcalc = edit("Bcalc", "", "Calculated time shift of choosen peak", true);
+    // Every field shows its whole value: masses, energies and paths of up to seven digits, the
+    // results with a sign.
+    for (QLineEdit* e : {EM1, EM2, EE1, EAngle, EPath2, EPath1})
+        desktop::fitWidthTo(e, "0000.000");
+    for (QLineEdit* e : {EE2, ETof, EChannel, PPos, Bcalc})
+        desktop::fitWidthTo(e, "-0000.000");
 
     BCalcul = new QPushButton("Calculate", this);
     bGpp = new QPushButton("Get peak position", this);
@@ -109,7 +118,7 @@ TForm3::TForm3(Workbench& wb, QWidget* parent) : QDialog(parent), wb_(wb) {
 
     auto* peak = new QFormLayout;
     peak->addRow("Peak position:", PPos);
-    peak->addRow("Time shift:", Bcalc);
+    peak->addRow("Time shift:", unit(Bcalc, "\u00b5s"));
     auto* saves = new QHBoxLayout;
     saves->addWidget(BitBtn1);
     saves->addWidget(BitBtn2);
@@ -148,8 +157,7 @@ void TForm3::showState() {
     EAngle->setText(qs(dlg_.angle));
     EPath2->setText(qs(dlg_.sourcePath));
     EPath1->setText(qs(dlg_.flightPath));
-    if (dlg_.timeRangeIndex >= 0)
-        ComboBox1->setCurrentIndex(dlg_.timeRangeIndex);
+    ComboBox1->setCurrentIndex(shownTimeRange());
     ComboBox1->setEnabled(dlg_.timeRangeEnabled);
     EE2->setText(qs(dlg_.e1Text));
     ETof->setText(qs(dlg_.tofText));
@@ -162,6 +170,15 @@ void TForm3::showState() {
     ChBCorrection->setEnabled(dlg_.detectorCorrectionEnabled);
     ChBCorrection->setChecked(dlg_.detectorCorrection);
     CheckCurrent->setChecked(dlg_.includeCurrent);
+}
+
+// With no range chosen in the dialog's inputs, the range of an earlier dialog stays in force and
+// is shown; before any, "10".
+int TForm3::shownTimeRange() const {
+    if (dlg_.timeRangeIndex >= 0 && dlg_.timeRangeIndex < ComboBox1->count())
+        return dlg_.timeRangeIndex;
+    const auto earlier = std::find(std::begin(TIME_RANGES), std::end(TIME_RANGES), wb_.tof.timeRange);
+    return earlier != std::end(TIME_RANGES) ? static_cast<int>(earlier - std::begin(TIME_RANGES)) : 1;
 }
 
 void TForm3::readFields() {

@@ -46,6 +46,7 @@ class TForm3 : public QDialog {
   private:
     QLineEdit* edit(const QString& name, const QString& text, const QString& hint, bool readOnly = false);
     void readFields();
+    int shownTimeRange() const;
     void report(const Outcome& outcome);
     void CheckEnClick();
     void BitBtn1Click();

@@ -117,7 +117,7 @@ TEST(EnergyMap, OneRowPerElectronvoltFromTheLowestEnergy) {
     while (x[above] < 2000)
         --above;
     char range[80];
-    std::snprintf(range, sizeof range, "Energy range: (250 - %.15g) eV", x[above + 1]);
+    std::snprintf(range, sizeof range, "Energy range: (250 - %.0f) eV", x[above + 1]);
     EXPECT_EQ(window.statusPanels[3], range);
 
     std::string written;
@@ -141,7 +141,7 @@ TEST(EnergyMap, PositionsOfOneElectronvoltStartTheirRowFromTheirMean) {
     EXPECT_EQ(t.mapImage.at(0, 1), greyLevel(20, 50));
     EXPECT_EQ(t.mapImage.at(0, 2), 255) << "unpainted rows are white";
     EXPECT_EQ(t.mapImage.at(1, 0), 0);
-    EXPECT_EQ(window.statusPanels[3], "Energy range: (3 - 4.2) eV");
+    EXPECT_EQ(window.statusPanels[3], "Energy range: (3 - 4) eV");
 
     // A map too large to draw is refused and leaves no picture of an earlier map behind.
     wb.main.beamEnergy = 1e12;

@@ -5,6 +5,7 @@
 #include "loading.h"
 #include "main_window.h"
 #include "picture_export.h"
+#include "recent_files.h"
 #include "recording_chart.h"
 #include "script.h"
 #include "test_support.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -175,6 +177,47 @@ TEST(MainWindow, TimeOfFlightDialogConvertsTheAxis) {
     EXPECT_EQ(window.plot()->xAxis->label(), "Time of flight [ns]");
     EXPECT_TRUE(window.findChild<QAction*>("Showmasslines1")->isVisible());
     EXPECT_GT(window.plot()->itemCount(), 0); // the compound lines
+}
+
+TEST(MainWindow, TimeOfFlightDialogCalculatesWithTheRangeItShows) {
+    guiApplication();
+    ScratchFolder folder;
+    TForm1 window(loadedWorkbench(folder, 1, peakRaw));
+    window.findChild<QAction*>("imeofflight1")->trigger();
+    TForm3* dialog = window.tofDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setMessageHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    EXPECT_EQ(dialog->findChild<QComboBox*>("ComboBox1")->currentText(), "10");
+    dialog->BCalculClick();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("EChannel")->text(), "461");
+    dialog->close();
+}
+
+TEST(MainWindow, EmptyWindowSaysHowToStartAndOnlyOpenedFilesAreRecent) {
+    guiApplication();
+    ScratchFolder folder;
+    TForm1 window(workbenchIn(folder.path()));
+    std::vector<QString> messages;
+    window.setMessageHandler([&](const QString& text) { messages.push_back(text); });
+    window.show();
+    EXPECT_TRUE(window.findChild<QLabel*>("StartHint")->isVisible());
+    const std::string good = folder.file("good.chn"), dead = folder.file("dead.chn");
+    writeChn(good, {});
+    ChnContent noLiveTime;
+    noLiveTime.liveTime = 0;
+    writeChn(dead, noLiveTime);
+    const auto absolute = [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    };
+    window.openFiles({QString::fromStdString(folder.file("missing.chn"))}, FileKind::Chn);
+    EXPECT_TRUE(window.findChild<QLabel*>("StartHint")->isVisible());
+    window.openFiles({QString::fromStdString(good), QString::fromStdString(dead)}, FileKind::Chn);
+    EXPECT_FALSE(window.findChild<QLabel*>("StartHint")->isVisible());
+    EXPECT_EQ(messages.size(), 2u); // the missing file, the spectrum of live time 0
+    const auto& recent = window.recentFiles().entries();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.front(), QStringList{absolute(good)});
+    EXPECT_FALSE(recent.contains(QStringList{absolute(folder.file("missing.chn"))}));
 }
 
 TEST(ScriptPictures, BitmapAndSvgAreDrawnOffScreen) {

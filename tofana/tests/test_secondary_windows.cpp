@@ -5,6 +5,8 @@
 #include "main_window.h"
 #include "script.h"
 #include "test_support.h"
+#include "tof_dialog_window.h"
+#include "window_placement.h"
 
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
@@ -110,6 +113,27 @@ TEST(DepthProfileWindow, ProfilesOnItsChartAndTheBackgroundOnTheMainChart) {
     depth->close();
     EXPECT_TRUE(s.listPanel()->isEnabled());
     EXPECT_EQ(s.wb().main.depthWindowCount, 0);
+}
+
+// The main window fills the screen: a secondary window opens over the chart, not over the
+// spectrum list where the screen leaves room for it, with its frame on the screen.
+TEST(SecondaryWindows, OpenOverTheChartOffTheList) {
+    Session s;
+    s.window->setGeometry(s.window->screen()->availableGeometry());
+    s.window->DepthSpectrum1Click();
+    s.window->Smooth1Click();
+    s.window->findChild<QAction*>("imeofflight1")->trigger();
+    const QRect list = desktop::screenRect(s.listPanel());
+    ASSERT_FALSE(list.isEmpty());
+    for (QWidget* w :
+         {static_cast<QWidget*>(s.window->depthWindow()), static_cast<QWidget*>(s.window->smoothDialog()),
+          static_cast<QWidget*>(s.window->tofDialog())}) {
+        ASSERT_NE(w, nullptr);
+        const QRect screen = w->screen()->availableGeometry();
+        if (w->frameGeometry().width() <= list.left() - screen.left()) // room left of the list
+            EXPECT_FALSE(w->frameGeometry().intersects(list)) << w->windowTitle().toStdString();
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->windowTitle().toStdString();
+    }
 }
 
 TEST(SmoothDialogWindow, TryShowsThePreviewAndCancelTheCounts) {

@@ -16,8 +16,8 @@ program="$root/build/release/tofana/tofana"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$root/tofana/tools/make-demo-series.py" "$work"
-# The dialog's inputs: the defaults with the time range of 10 microseconds chosen.
-printf '4\r\n59\r\n152\r\n2000\r\n0\r\n1.23\r\n1\r\n%s\r\n' "$work" > "$work/Tofana.cfg"
+# The dialog's inputs: 2 keV helium on copper (E1 1577 eV, ToF 4.459 us), range 10 microseconds.
+printf '4\r\n63.55\r\n152\r\n2000\r\n0\r\n1.23\r\n1\r\n%s\r\n' "$work" > "$work/Tofana.cfg"
 cd "$work"
 XDG_CONFIG_HOME="$work" "$program" scan*.chn &
 pid=$!

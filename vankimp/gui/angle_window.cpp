@@ -57,6 +57,8 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
     Siota->setSingleStep(SIOTA_RANGE.step);
     Siota->setValue(d.Siota);
     form->addRow("Iota:", Siota);
+    Sint->setSuffix("\u00b0");
+    Siota->setSuffix("\u00b0");
     auto* which = new QGroupBox("Filtered angle");
     auto* whichLayout = new QVBoxLayout(which);
     alpha_ = new QRadioButton("Alpha");

@@ -44,7 +44,15 @@ bool saveAngleChartView(const AngleWindowState& w, const std::string& path, desk
 }
 
 ChartContent mainChartContent(const MainState& s) {
-    return {s.chart.title, s.chart.bottomTitle, "Counts", s.chart.legendVisible, &s.chart.series};
+    ChartContent content{s.chart.title, s.chart.bottomTitle, "Counts", s.chart.legendVisible,
+                         &s.chart.series};
+    // The depth profile is counted in bins of 0.01 Angstrom (as its CSV table lists them) and
+    // drawn in Angstrom.
+    if (s.chart.bottomTitle == "Depth [0.01 A]") {
+        content.bottomTitle = DEPTH_AXIS_TITLE;
+        content.xScale = 0.01;
+    }
+    return content;
 }
 
 ChartContent angleChartContent(const AngleWindowState& w) {

@@ -14,6 +14,8 @@
 namespace vankimp {
 
 ChartContent mainChartContent(const MainState& s);
+// The bottom-axis title of the depth profile on a chart.
+inline constexpr char DEPTH_AXIS_TITLE[] = "Depth [\u00c5]";
 ChartContent angleChartContent(const AngleWindowState& w);
 
 // The charts drawn off screen at a fixed size and saved; false when the file cannot be written.

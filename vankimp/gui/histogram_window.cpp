@@ -88,6 +88,7 @@ Tuhly::Tuhly(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), s
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel("Size:"));
     SSize = spin(SIZE_RANGE, state_.SSize);
+    SSize->setSuffix(" px/\u00b0");
     controls->addWidget(SSize);
     controls->addWidget(new QLabel("Darkness:"));
     Contrast = spin(CONTRAST_RANGE, state_.Contrast);

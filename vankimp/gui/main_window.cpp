@@ -62,9 +62,10 @@ QWidget* pair(QSpinBox* min, QSpinBox* max) {
     return w;
 }
 
-// A secondary window opened beside the main window, off the chart.
-void showBeside(QWidget* window) {
-    desktop::placeBeside(window, window->parentWidget() ? window->parentWidget()->window() : nullptr);
+// A secondary window opened beside the main window, or where it hides the least of it.
+void showBeside(QWidget* window, const std::vector<QRect>& keepVisible) {
+    desktop::placeBeside(window, window->parentWidget() ? window->parentWidget()->window() : nullptr,
+                         keepVisible);
     window->show();
 }
 
@@ -105,6 +106,7 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     scroll->setWidget(buildSettings());
     scroll->setWidgetResizable(true);
     scroll->setFixedWidth(330);
+    scroll->setObjectName("Settings");
     // The buttons stay in view below the settings, whatever the height of the screen.
     auto* left = new QVBoxLayout;
     left->addWidget(scroll, 1);
@@ -217,7 +219,7 @@ QWidget* TForm1::buildSettings() {
     button("ChartClear", "ChartClear", &TForm1::ChartClearClick, 0, 0);
     button("Del. Spec.", "Button1", &TForm1::Button1Click, 0, 1);
     button("&Angle spectra", "Button2", &TForm1::Button2Click, 1, 0);
-    Button4 = button("&Histogram", "Button4", &TForm1::Button4Click, 1, 1);
+    Button4 = button("H&istogram", "Button4", &TForm1::Button4Click, 1, 1);
     Button3 = button("Depth profile", "Button3", &TForm1::Button3Click, 2, 0);
     auto* exit = new QPushButton("Exit");
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
@@ -237,7 +239,7 @@ QGroupBox* TForm1::buildBox() {
     RadioButton1->setAutoExclusive(false);
     auto* head = new QHBoxLayout;
     head->addWidget(RadioButton1);
-    head->addWidget(questionButton(this, [this] { showBeside(new TFPict(this)); }));
+    head->addWidget(questionButton(this, [this] { showBeside(new TFPict(this), keptInView()); }));
     form->addRow(head);
     const auto angle = [this](int v) { return spin(ANGLE_RANGE.min, ANGLE_RANGE.max, ANGLE_RANGE.step, v); };
     MinCosXSpinEdit = angle(d.MinCosX);
@@ -262,8 +264,8 @@ QGroupBox* TForm1::buildCone() {
     auto* head = new QHBoxLayout;
     head->addWidget(RadioButton2);
     head->addStretch();
-    head->addWidget(questionButton(this, [this] { showBeside(new TFCone(this)); }));
-    head->addWidget(questionButton(this, [this] { showBeside(new TFcone2(this)); }));
+    head->addWidget(questionButton(this, [this] { showBeside(new TFCone(this), keptInView()); }));
+    head->addWidget(questionButton(this, [this] { showBeside(new TFcone2(this), keptInView()); }));
     form->addRow(head);
     // The two radio buttons sit in different boxes: choosing one clears the other.
     connect(RadioButton1, &QRadioButton::clicked, this, [this] {
@@ -318,6 +320,8 @@ QGroupBox* TForm1::buildCone() {
     form->addRow("Eta:", Seta);
     form->addRow("Theta:", Szeta);
     form->addRow("Psí:", Spsi);
+    for (QSpinBox* s : {Detekce, CosX, CosY, CosZ, Theta, Fi, Seta, Szeta, Spsi})
+        s->setSuffix("\u00b0");
     return box;
 }
 
@@ -347,11 +351,9 @@ void TForm1::buildMenus() {
     quietCone_->setCheckable(true);
     quietCone_->setChecked(session_.main.options.quietCone);
     connect(quietCone_, &QAction::toggled, this, [this](bool on) { session_.main.options.quietCone = on; });
-    desktop::addHelpMenu(this,
-                         {"VANKImp", "vankimp", VANKIMP_VERSION,
-                          "Energy, angle and depth spectra of simulated particle lists, filtered by "
-                          "direction."},
-                         "Hel&p"); // Alt+H is "Histogram"
+    desktop::addHelpMenu(this, {"VANKImp", "vankimp", VANKIMP_VERSION,
+                                "Energy, angle and depth spectra of simulated particle lists, filtered by "
+                                "direction."});
 }
 
 void TForm1::readSettings() {
@@ -400,8 +402,12 @@ void TForm1::showState() {
     Button4->setEnabled(m.imported);
     CosZ->setValue(static_cast<int>(m.CosZ));
     showChart(*chart_, mainChartContent(m));
-    // The axis keeps its title; the read-out names the unit in full.
-    chart_->setReadoutNames(m.chart.bottomTitle == "Depth [0.01 A]" ? "Depth [0.01 \u00c5]" : "", "");
+}
+
+// What a secondary window must not cover: the settings, the buttons and the chart's legend.
+std::vector<QRect> TForm1::keptInView() const {
+    return {desktop::screenRect(findChild<QWidget*>("Settings")), desktop::screenRect(buttonsPanel_),
+            desktop::legendRect(plot_)};
 }
 
 bool TForm1::saveBeforeClosing() {
@@ -424,10 +430,8 @@ void TForm1::Open1Click() {
     else if (const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), filter);
              !path.isEmpty())
         paths << path;
-    if (!paths.isEmpty()) {
-        recentFiles_->add(paths);
+    if (!paths.isEmpty())
         importPaths(paths);
-    }
 }
 
 void TForm1::importPaths(const QStringList& paths) {
@@ -453,8 +457,12 @@ void TForm1::importPaths(const QStringList& paths) {
     menuBar()->setEnabled(true);
     importing_ = false;
     // The title and the proposed names follow the table, which a failed import leaves as it was.
-    if (out.ok())
+    if (out.ok()) {
         dataName_ = paths.front();
+        recentFiles_->add(paths);
+    } else {
+        recentFiles_->remove(paths);
+    }
     showState();
     settleUndo(STEP_OPEN);
     report(out, showError_);
@@ -514,7 +522,7 @@ void TForm1::nameAfterData(QWidget* window) const {
 void TForm1::Button2Click() {
     auto* w = new TFangle(session_, this);
     nameAfterData(w);
-    showBeside(w);
+    showBeside(w, keptInView());
 }
 
 void TForm1::Button3Click() {
@@ -532,7 +540,7 @@ void TForm1::Button4Click() {
         return;
     auto* w = new Tuhly(session_, this);
     nameAfterData(w);
-    showBeside(w);
+    showBeside(w, keptInView());
 }
 
 void TForm1::Chart1MouseMove(const QPointF& pixel) {

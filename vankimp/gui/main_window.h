@@ -8,9 +8,11 @@
 #include "vank_chart.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -40,6 +42,7 @@ class TForm1 : public QMainWindow {
 
     Session& session() { return session_; }
     QCustomPlot* plot() const { return plot_; }
+    const desktop::RecentFiles& recentFiles() const { return *recentFiles_; }
     // The message boxes of the window (information, and the error box of a refused import);
     // tests record the texts instead.
     void setMessageHandler(std::function<void(const QString&)> handler) {
@@ -76,6 +79,7 @@ class TForm1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    std::vector<QRect> keptInView() const;
     QWidget* buildSettings();
     QGroupBox* buildBox();
     QGroupBox* buildCone();

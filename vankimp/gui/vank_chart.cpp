@@ -31,7 +31,14 @@ void showChart(TitledChart& chart, const ChartContent& content) {
         for (std::size_t i = 0; i < content.series->size(); ++i) {
             const Series& s = (*content.series)[i];
             const int index = chart.addSeries(s.title, seriesColour(i));
-            chart.setPoints(index, s.x, s.y);
+            if (content.xScale == 1) {
+                chart.setPoints(index, s.x, s.y);
+            } else {
+                std::vector<double> x(s.x);
+                for (double& v : x)
+                    v *= content.xScale;
+                chart.setPoints(index, x, s.y);
+            }
             if (auto* qcp = dynamic_cast<desktop::QcpChart*>(&chart))
                 qcp->setLegendName(index, QString::fromStdString(names[i]));
         }

@@ -34,6 +34,7 @@ struct ChartContent {
     std::string leftTitle;
     bool legendVisible = false;
     const std::vector<Series>* series = nullptr;
+    double xScale = 1; // the chart's x of a series point x
 };
 void showChart(TitledChart& chart, const ChartContent& content);
 

@@ -8,6 +8,7 @@
 #include "histogram_window.h"
 #include "main_window.h"
 #include "particle_files.h"
+#include "recent_files.h"
 #include "recording_chart.h"
 
 #include <qcustomplot.h>
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -79,7 +81,12 @@ TEST_F(MainWindowTest, ImportDrawsTheSpectrumAndEnablesTheButtons) {
     window->Button3Click();
     window->plot()->replot();
     EXPECT_EQ(window->plot()->graphCount(), 1);
-    EXPECT_EQ(window->plot()->xAxis->label(), "Depth [0.01 A]");
+    // Counted in bins of 0.01 Angstrom, drawn in Angstrom.
+    EXPECT_EQ(window->plot()->xAxis->label(), "Depth [\u00c5]");
+    const Series& depth = window->session().main.chart.series.front();
+    const auto* graph = window->plot()->graph(0)->data().data();
+    ASSERT_EQ(graph->size(), static_cast<int>(depth.x.size()));
+    EXPECT_DOUBLE_EQ((graph->constEnd() - 1)->key, depth.x.back() * 0.01);
 }
 
 TEST_F(MainWindowTest, CloseAsksUntilTheChartIsSaved) {
@@ -97,6 +104,11 @@ TEST_F(MainWindowTest, CloseAsksUntilTheChartIsSaved) {
 TEST_F(MainWindowTest, AFailedImportKeepsTheLastGoodOne) {
     window->importPaths({FIXTURE});
     window->importPaths({FIXTURE + ".missing"});
+    // Only the file that opened is a recent file.
+    const auto& recent = window->recentFiles().entries();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.front(), QStringList{QFileInfo(FIXTURE).absoluteFilePath()});
+    EXPECT_FALSE(recent.contains(QStringList{QFileInfo(FIXTURE + ".missing").absoluteFilePath()}));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Cannot open")) << messages[0].toStdString();
     EXPECT_EQ(window->windowTitle(), "VANKImp - 26 particles \u2014 b_rows_crlf.txt");

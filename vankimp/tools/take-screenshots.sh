@@ -49,7 +49,7 @@ grab "$angles" "$root/docs/screenshots/vankimp-angles.png"
 xdotool windowunmap "$angles"
 
 focus "$main"
-xdotool key alt+h && sleep 2 # "Histogram"
+xdotool key alt+i && sleep 2 # "Histogram"
 map=$(window "^Histogram")
 focus "$map" # the click leaves the focus in "Size:"
 # Size 2, Darkness 6, then "OK" (the default button).

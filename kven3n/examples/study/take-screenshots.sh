@@ -66,7 +66,8 @@ overlay_on_axis 0 401 437 "$shots/study-tofana-overlay-time.png"   # 4250 to 470
 overlay_on_axis 1 537 641 "$shots/study-tofana-overlay-energy.png" # 1450 to 1700 eV
 rm Tofana.cfg
 
-# vankimp: the positions are those of its window filling the 1280x800 screen.
+# vankimp: the positions are those of its window (1240 x 740) at the top left of the 1280x800
+# screen, the buttons below the settings.
 "$build/vankimp/vankimp" he-ni.txt &
 pid=$!
 sleep 4
@@ -75,23 +76,29 @@ field 230 106 2000                               # "Max energy:"
 xdotool mousemove 38 332 click 1 && sleep 0.5    # "Cone"
 field 190 361 10                                 # "delta:"
 field 190 531 62                                 # "Zéta:" (28 degrees from the normal)
-xdotool mousemove 166 714 click 1 && sleep 1.5   # "Energy spectrum"
+xdotool mousemove 166 613 click 1 && sleep 1.5   # "Energy spectrum"
 grab "$main" "$shots/study-vankimp-cone.png"
-xdotool mousemove 91 770 click 1 && sleep 2      # "Angle spectra"
-xdotool mousemove 78 21 click 1 && sleep 2       # "ANGLE SPECTRA"
+xdotool mousemove 91 669 click 1 && sleep 2      # "Angle spectra"
+# The secondary windows open where they hide the least of the main window: positions in them
+# are taken from their corner.
 angle=$(xdotool search --name "^Angle spectrum" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$angle")"
+xdotool mousemove $((X + 78)) $((Y + 21)) click 1 && sleep 2 # "ANGLE SPECTRA"
 grab "$angle" "$shots/study-vankimp-angles.png"
 xdotool windowunmap "$angle" && sleep 0.5
-xdotool mousemove 242 770 click 1 && sleep 2     # "Histogram"
-field 60 22 3                                    # "Size:"
-field 180 22 2                                   # "Darkness:"
-xdotool mousemove 257 22 click 1 && sleep 3      # "OK"
+xdotool mousemove 242 669 click 1 && sleep 2     # "Histogram"
 hist=$(xdotool search --name "^Histogram" | head -1)
-import -window root -crop 1150x345+0+0 +repage "$shots/study-vankimp-map.png"
+eval "$(xdotool getwindowgeometry --shell "$hist")"
+field $((X + 80)) $((Y + 22)) 3                  # "Size:"
+field $((X + 210)) $((Y + 22)) 2                 # "Darkness:"
+xdotool mousemove $((X + 287)) $((Y + 22)) click 1 && sleep 3 # "OK"
+import -window root -crop "1150x345+$X+$Y" +repage "$shots/study-vankimp-map.png"
 xdotool windowunmap "$hist" && sleep 0.5
-for k in 1 2 3 4 5 6; do xdotool mousemove 330 773 click 1; sleep 0.2; done # scroll the panel down
-field 230 39 100                                 # "Energy/depth step:" 1 A
-xdotool mousemove 91 759 click 1 && sleep 1.5    # "Depth profile"
+field 230 78 100                                 # "Energy/depth step:" 1 A
+xdotool mousemove 91 697 click 1 && sleep 1.5    # "Depth profile"
+question=$(xdotool search --onlyvisible --name "^VANKImp$" | head -1) # "Replace the chart?"
+eval "$(xdotool getwindowgeometry --shell "$question")"
+xdotool mousemove $((X + WIDTH - 136)) $((Y + HEIGHT - 23)) click 1 && sleep 1.5 # "OK", left of "Cancel"
 grab "$main" "$shots/study-vankimp-depth.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
