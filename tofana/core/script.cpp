@@ -360,7 +360,8 @@ std::optional<Outcome> ScriptRunner::setField(const std::string& field, const st
 void ScriptRunner::addPrintCommands() {
     addCommand("print",
                "print list | value ITEM CHANNEL | x CHANNEL | status | dialog | hint ITEM | depth-profiles | "
-                "smooth | preview ITEM CHANNEL | map | map-pixel COLUMN ROW | overlays | overlay K | undo | depth-undo",
+               "smooth | preview ITEM CHANNEL | map | map-pixel COLUMN ROW | overlays | overlay K | undo | "
+               "depth-undo",
                [this](const Words& a) -> std::optional<Outcome> {
                    const MainWindowState& m = wb_.main;
                    const std::string what = a.empty() ? std::string() : a[0];

@@ -100,6 +100,7 @@ TEST(IntervalLines, GoWithANewAxisAndANewLoading) {
     setDialogSettings(wb);
     const std::vector<std::string> paths = wb.dialogPaths;
     TForm1 window(std::move(wb));
+    window.setQuestionHandler([](const QString&) { return true; }); // the converted axis may go
     window.showStore();
     window.plot()->replot();
     const int none = window.plot()->itemCount();
