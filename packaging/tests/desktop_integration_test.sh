@@ -36,6 +36,9 @@ update-mime-database "$work/share/mime"
 cp "$data/spectrum.chn" "$data/xps.1" "$data/manual.1" "$data/results.out" "$data/particles.vank.txt" "$work/files/"
 cp "$data/results.out" "$work/files/kven.out"
 cp "$data/spectrum.chn" "$work/files/spectrum.bin"
+cp "$data/xps.vms" "$work/files/"
+cp "$data/xps.vms" "$work/files/xps.npl"
+cp "$data/xps.vms" "$work/files/profile"
 status=0
 while read -r file expected; do
   got=$(XDG_DATA_DIRS="$work/share:/usr/share" gio info -a standard::content-type "$work/files/$file" |
@@ -52,5 +55,8 @@ manual.1            application/x-troff-man
 kven.out            text/x-kven-output
 results.out         text/x-kven-output
 particles.vank.txt  text/x-vank-particles
+xps.vms             text/x-vamas
+xps.npl             text/x-vamas
+profile             text/x-vamas
 TABLE
 exit $status
