@@ -101,7 +101,7 @@ py::dict read_vamas(const std::string& path) {
         py::gil_scoped_release unlocked;
         file = pelisa::vamas::read(path);
     } catch (const pelisa::XpsError& e) {
-        raise_reader_error(e.what());
+        raise_reader_error(e.what(), {path});
     }
     py::dict d;
     d["header"] = header(file.header);
