@@ -179,4 +179,37 @@ template <class State> class UndoHistory {
     bool started_ = false;
 };
 
+// The history of one program's state, reached through the arguments `State...` (the session; or
+// the workbench and one of its windows). `Steps` says what a snapshot is and how it is handled:
+//   using Snapshot = ...;
+//   static Snapshot take(const State&...);                   // the copy a step keeps
+//   static void restore(State&..., const Snapshot&);         // puts a kept copy back
+//   static std::uint64_t fingerprint(const State&...);       // changes when the data changes
+//   static std::size_t bytes(const Snapshot&);               // for the memory budget
+template <class Steps, class... State> class StateUndo {
+  public:
+    using Snapshot = typename Steps::Snapshot;
+
+    explicit StateUndo(UndoLimits limits = {}) : history_(&Steps::bytes, limits) {}
+    // Begins again from the state as it is, with no steps.
+    void start(const State&... state) { history_.start(Steps::take(state...), Steps::fingerprint(state...)); }
+    // After a command: records the step `step` when the data changed.
+    bool settle(const State&... state, const std::string& step) {
+        return history_.settle(step, Steps::fingerprint(state...), [&] { return Steps::take(state...); });
+    }
+    // Restores the state before (after) the step; false when there is none.
+    bool undo(State&... state) { return restore(history_.undo(), state...); }
+    bool redo(State&... state) { return restore(history_.redo(), state...); }
+    const UndoHistory<Snapshot>& history() const { return history_; }
+
+  private:
+    static bool restore(const Snapshot* snapshot, State&... state) {
+        if (snapshot)
+            Steps::restore(state..., *snapshot);
+        return snapshot != nullptr;
+    }
+
+    UndoHistory<Snapshot> history_;
+};
+
 } // namespace desktop

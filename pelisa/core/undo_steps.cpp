@@ -4,9 +4,7 @@
 
 namespace pelisa {
 
-namespace {
-
-std::size_t sessionBytes(const XpsSession& s) {
+std::size_t SessionSteps::bytes(const XpsSession& s) {
     std::size_t bytes = sizeof s + s.shownImage().pixels.size();
     for (const TXPSdata& section : s.xps().Items) {
         bytes += sizeof section + section.Picture.pixels.size() + desktop::vectorBytes(section.Shifts) +
@@ -18,7 +16,7 @@ std::size_t sessionBytes(const XpsSession& s) {
     return bytes;
 }
 
-void restore(XpsSession& session, const XpsSession& snapshot) {
+void SessionSteps::restore(XpsSession& session, const XpsSession& snapshot) {
     const Notify notify = session.notify();
     const bool all = session.all();
     const PeakMethod method = session.method();
@@ -27,8 +25,6 @@ void restore(XpsSession& session, const XpsSession& snapshot) {
     session.setAll(all);
     session.setMethod(method);
 }
-
-} // namespace
 
 std::uint64_t seriesFingerprint(const XpsSession& session) {
     desktop::Fingerprint f;
@@ -43,30 +39,6 @@ std::uint64_t seriesFingerprint(const XpsSession& session) {
         f.add(s.Smoothed);
     }
     return f.value;
-}
-
-SessionUndo::SessionUndo(desktop::UndoLimits limits) : history_(sessionBytes, limits) {}
-
-void SessionUndo::start(const XpsSession& session) {
-    history_.start(session, seriesFingerprint(session));
-}
-
-bool SessionUndo::settle(const XpsSession& session, const std::string& step) {
-    return history_.settle(step, seriesFingerprint(session), [&session] { return session; });
-}
-
-bool SessionUndo::undo(XpsSession& session) {
-    const XpsSession* s = history_.undo();
-    if (s)
-        restore(session, *s);
-    return s != nullptr;
-}
-
-bool SessionUndo::redo(XpsSession& session) {
-    const XpsSession* s = history_.redo();
-    if (s)
-        restore(session, *s);
-    return s != nullptr;
 }
 
 std::string stepOfCommand(const std::string& command) {

@@ -8,6 +8,7 @@
 #include "undo_history.h"
 #include "xps_session.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,21 +17,16 @@ namespace pelisa {
 // Changes with every value of every row, every shift, the smoothing and the files opened.
 std::uint64_t seriesFingerprint(const XpsSession& session);
 
-class SessionUndo {
-  public:
-    explicit SessionUndo(desktop::UndoLimits limits = {});
-    // Begins again from the session as it is, with no steps.
-    void start(const XpsSession& session);
-    // After a command: records the step `step` when the series changed.
-    bool settle(const XpsSession& session, const std::string& step);
-    // Restores the session before (after) the step; false when there is none.
-    bool undo(XpsSession& session);
-    bool redo(XpsSession& session);
-    const desktop::UndoHistory<XpsSession>& history() const { return history_; }
-
-  private:
-    desktop::UndoHistory<XpsSession> history_;
+// A step keeps the whole session; a step counts when the series changed.
+struct SessionSteps {
+    using Snapshot = XpsSession;
+    static XpsSession take(const XpsSession& session) { return session; }
+    static void restore(XpsSession& session, const XpsSession& snapshot);
+    static std::uint64_t fingerprint(const XpsSession& session) { return seriesFingerprint(session); }
+    static std::size_t bytes(const XpsSession& snapshot);
 };
+
+using SessionUndo = desktop::StateUndo<SessionSteps, XpsSession>;
 
 // The step a script command makes, as the Edit menu names it ("Straight"); the command itself
 // for a command that names no step.

@@ -12,7 +12,9 @@ std::size_t textBytes(const std::string& s) {
     return sizeof(std::string) + s.capacity();
 }
 
-std::size_t snapshotBytes(const WorkbenchSnapshot& s) {
+} // namespace
+
+std::size_t WorkbenchSteps::bytes(const WorkbenchSnapshot& s) {
     const MainWindowState& m = s.main;
     std::size_t bytes = sizeof s + desktop::vectorBytes(m.xAxis) + desktop::vectorBytes(m.depthValues) +
                         desktop::vectorBytes(m.kvenEnergies);
@@ -21,7 +23,7 @@ std::size_t snapshotBytes(const WorkbenchSnapshot& s) {
     return bytes;
 }
 
-std::size_t depthBytes(const DepthSnapshot& s) {
+std::size_t DepthSteps::bytes(const DepthSnapshot& s) {
     std::size_t bytes = sizeof s + desktop::vectorBytes(s.profileWidths);
     for (const DepthProfile& p : s.profiles)
         bytes += sizeof p + desktop::vectorBytes(p.points) + textBytes(p.title);
@@ -29,7 +31,7 @@ std::size_t depthBytes(const DepthSnapshot& s) {
 }
 
 // The spectra, their axis and the settings that recompute counts.
-std::uint64_t storeData(const Workbench& wb) {
+std::uint64_t WorkbenchSteps::fingerprint(const Workbench& wb) {
     desktop::Fingerprint f;
     f.add(storeFingerprint(wb.main));
     f.add(wb.main.axisConverted);
@@ -37,14 +39,14 @@ std::uint64_t storeData(const Workbench& wb) {
     return f.value;
 }
 
-std::uint64_t depthData(const Workbench& wb, const DepthWindow& window) {
+std::uint64_t DepthSteps::fingerprint(const Workbench& wb, const DepthWindow& window) {
     desktop::Fingerprint f;
     f.add(profilesFingerprint(window));
     f.add(wb.tables.depth.profileWidths);
     return f.value;
 }
 
-void restore(Workbench& wb, const WorkbenchSnapshot& s) {
+void WorkbenchSteps::restore(Workbench& wb, const WorkbenchSnapshot& s) {
     // The windows that are open now and the user's view settings stay.
     const std::int32_t depthWindows = wb.main.depthWindowCount;
     const ControlState view = wb.controls;
@@ -68,66 +70,11 @@ void restore(Workbench& wb, const WorkbenchSnapshot& s) {
     recountChecked(wb);
 }
 
-} // namespace
-
-WorkbenchUndo::WorkbenchUndo(desktop::UndoLimits limits) : history_(snapshotBytes, limits) {}
-
-void WorkbenchUndo::start(const Workbench& wb) {
-    history_.start({wb.main, wb.unit, wb.controls}, storeData(wb));
-}
-
-bool WorkbenchUndo::settle(const Workbench& wb, const std::string& step) {
-    return history_.settle(step, storeData(wb), [&wb] {
-        return WorkbenchSnapshot{wb.main, wb.unit, wb.controls};
-    });
-}
-
-bool WorkbenchUndo::undo(Workbench& wb) {
-    const WorkbenchSnapshot* s = history_.undo();
-    if (s)
-        restore(wb, *s);
-    return s != nullptr;
-}
-
-bool WorkbenchUndo::redo(Workbench& wb) {
-    const WorkbenchSnapshot* s = history_.redo();
-    if (s)
-        restore(wb, *s);
-    return s != nullptr;
-}
-
-DepthUndo::DepthUndo(desktop::UndoLimits limits) : history_(depthBytes, limits) {}
-
-void DepthUndo::start(const Workbench& wb, const DepthWindow& window) {
-    history_.start({window.profiles, wb.tables.depth.profileWidths}, depthData(wb, window));
-}
-
-bool DepthUndo::settle(const Workbench& wb, const DepthWindow& window, const std::string& step) {
-    return history_.settle(step, depthData(wb, window), [&] {
-        return DepthSnapshot{window.profiles, wb.tables.depth.profileWidths};
-    });
-}
-
-namespace {
-
-bool restoreDepth(Workbench& wb, DepthWindow& window, const DepthSnapshot* s) {
-    if (!s)
-        return false;
-    window.profiles = s->profiles;
-    wb.tables.depth.profileWidths = s->profileWidths;
+void DepthSteps::restore(Workbench& wb, DepthWindow& window, const DepthSnapshot& s) {
+    window.profiles = s.profiles;
+    wb.tables.depth.profileWidths = s.profileWidths;
     // The background lines belong to the profile that drew them.
     window.backgroundLines.clear();
-    return true;
-}
-
-} // namespace
-
-bool DepthUndo::undo(Workbench& wb, DepthWindow& window) {
-    return restoreDepth(wb, window, history_.undo());
-}
-
-bool DepthUndo::redo(Workbench& wb, DepthWindow& window) {
-    return restoreDepth(wb, window, history_.redo());
 }
 
 std::string stepOfCommand(const std::string& command) {

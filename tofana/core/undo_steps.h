@@ -10,6 +10,7 @@
 #include "undo_history.h"
 #include "workbench.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,36 +28,30 @@ struct DepthSnapshot {
     std::vector<std::int32_t> profileWidths; // the shared widths, which "Arithmetical average" sets
 };
 
+// The steps of the spectrum store: a step counts when the spectra or the axis changed.
+struct WorkbenchSteps {
+    using Snapshot = WorkbenchSnapshot;
+    static WorkbenchSnapshot take(const Workbench& wb) { return {wb.main, wb.unit, wb.controls}; }
+    static void restore(Workbench& wb, const WorkbenchSnapshot& s);
+    static std::uint64_t fingerprint(const Workbench& wb);
+    static std::size_t bytes(const WorkbenchSnapshot& s);
+};
+
+// The steps of one depth-profile window: its profiles and the shared widths.
+struct DepthSteps {
+    using Snapshot = DepthSnapshot;
+    static DepthSnapshot take(const Workbench& wb, const DepthWindow& window) {
+        return {window.profiles, wb.tables.depth.profileWidths};
+    }
+    static void restore(Workbench& wb, DepthWindow& window, const DepthSnapshot& s);
+    static std::uint64_t fingerprint(const Workbench& wb, const DepthWindow& window);
+    static std::size_t bytes(const DepthSnapshot& s);
+};
+
 // The history of the spectrum store.
-class WorkbenchUndo {
-  public:
-    explicit WorkbenchUndo(desktop::UndoLimits limits = {});
-    // Begins again from the workbench as it is, with no steps.
-    void start(const Workbench& wb);
-    // After a command: records the step `step` when the spectra or the axis changed.
-    bool settle(const Workbench& wb, const std::string& step);
-    // Restores the state before (after) the step; false when there is none.
-    bool undo(Workbench& wb);
-    bool redo(Workbench& wb);
-    const desktop::UndoHistory<WorkbenchSnapshot>& history() const { return history_; }
-
-  private:
-    desktop::UndoHistory<WorkbenchSnapshot> history_;
-};
-
+using WorkbenchUndo = desktop::StateUndo<WorkbenchSteps, Workbench>;
 // The history of one depth-profile window.
-class DepthUndo {
-  public:
-    explicit DepthUndo(desktop::UndoLimits limits = {});
-    void start(const Workbench& wb, const DepthWindow& window);
-    bool settle(const Workbench& wb, const DepthWindow& window, const std::string& step);
-    bool undo(Workbench& wb, DepthWindow& window);
-    bool redo(Workbench& wb, DepthWindow& window);
-    const desktop::UndoHistory<DepthSnapshot>& history() const { return history_; }
-
-  private:
-    desktop::UndoHistory<DepthSnapshot> history_;
-};
+using DepthUndo = desktop::StateUndo<DepthSteps, Workbench, DepthWindow>;
 
 // The name of the step a script command makes, as the Edit menu shows it ("Normalize"); the
 // command itself for a command that names no step.

@@ -4,13 +4,11 @@
 
 namespace vankimp {
 
-namespace {
-
-ChartSnapshot take(const MainState& s) {
+ChartSnapshot ChartSteps::take(const MainState& s) {
     return {s.chart, s.mode, s.SavedFlag, s.ChartActive, s.BinStep, s.MaxEnergy, s.MaxDepth, s.Xcor, s.Ycor};
 }
 
-void restore(MainState& s, const ChartSnapshot& c) {
+void ChartSteps::restore(MainState& s, const ChartSnapshot& c) {
     s.chart = c.chart;
     s.mode = c.mode;
     s.SavedFlag = c.SavedFlag;
@@ -22,15 +20,13 @@ void restore(MainState& s, const ChartSnapshot& c) {
     s.Ycor = c.Ycor;
 }
 
-std::size_t snapshotBytes(const ChartSnapshot& c) {
+std::size_t ChartSteps::bytes(const ChartSnapshot& c) {
     std::size_t bytes = sizeof c;
     for (const Series& series : c.chart.series)
         bytes += sizeof series + desktop::vectorBytes(series.x) + desktop::vectorBytes(series.y) +
                  series.title.capacity() + series.legend.capacity();
     return bytes;
 }
-
-} // namespace
 
 std::uint64_t chartFingerprint(const MainState& s) {
     desktop::Fingerprint f;
@@ -45,30 +41,6 @@ std::uint64_t chartFingerprint(const MainState& s) {
         f.add(series.y);
     }
     return f.value;
-}
-
-ChartUndo::ChartUndo(desktop::UndoLimits limits) : history_(snapshotBytes, limits) {}
-
-void ChartUndo::start(const MainState& s) {
-    history_.start(take(s), chartFingerprint(s));
-}
-
-bool ChartUndo::settle(const MainState& s, const std::string& step) {
-    return history_.settle(step, chartFingerprint(s), [&s] { return take(s); });
-}
-
-bool ChartUndo::undo(MainState& s) {
-    const ChartSnapshot* c = history_.undo();
-    if (c)
-        restore(s, *c);
-    return c != nullptr;
-}
-
-bool ChartUndo::redo(MainState& s) {
-    const ChartSnapshot* c = history_.redo();
-    if (c)
-        restore(s, *c);
-    return c != nullptr;
 }
 
 std::string stepOfCommand(const std::string& command) {

@@ -7,6 +7,7 @@
 #include "main_state.h"
 #include "undo_history.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,20 +27,16 @@ struct ChartSnapshot {
 // Changes with every point, title and legend of the chart and with its mode.
 std::uint64_t chartFingerprint(const MainState& s);
 
-class ChartUndo {
-  public:
-    explicit ChartUndo(desktop::UndoLimits limits = {});
-    void start(const MainState& s);
-    // After a command: records the step `step` when the chart changed.
-    bool settle(const MainState& s, const std::string& step);
-    // Restores the chart before (after) the step; false when there is none.
-    bool undo(MainState& s);
-    bool redo(MainState& s);
-    const desktop::UndoHistory<ChartSnapshot>& history() const { return history_; }
-
-  private:
-    desktop::UndoHistory<ChartSnapshot> history_;
+// A step keeps the chart with what it was computed with; a step counts when the chart changed.
+struct ChartSteps {
+    using Snapshot = ChartSnapshot;
+    static ChartSnapshot take(const MainState& s);
+    static void restore(MainState& s, const ChartSnapshot& c);
+    static std::uint64_t fingerprint(const MainState& s) { return chartFingerprint(s); }
+    static std::size_t bytes(const ChartSnapshot& c);
 };
+
+using ChartUndo = desktop::StateUndo<ChartSteps, MainState>;
 
 // The step a script command makes, as the Edit menu names it; the command itself for one that
 // names no step.
