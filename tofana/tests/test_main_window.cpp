@@ -10,6 +10,7 @@
 #include "script.h"
 #include "test_support.h"
 #include "tof_dialog_window.h"
+#include "window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,6 @@ using namespace tofana::testing;
 using desktop::testing::guiApplication;
 
 namespace {
-
-// Records what the window logic asks of a chart.
-class RecordingChart : public desktop::RecordingChart, public Chart {
-  public:
-    std::vector<VerticalMarker> markers;
-    void setMarkers(const std::vector<VerticalMarker>& m) override { markers = m; }
-    std::vector<Segment> overlay;
-    void setOverlayLines(const std::vector<Segment>& lines) override { overlay = lines; }
-};
 
 std::int32_t peakRaw(int s, int channel) {
     return channel == 563 ? 400 + s : channel % 5 + s;

@@ -8,6 +8,7 @@
 #include "recording_chart.h"
 #include "test_support.h"
 #include "tof_dialog.h"
+#include "window_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,6 @@ using namespace tofana::testing;
 using desktop::testing::guiApplication;
 
 namespace {
-
-class RecordingChart : public desktop::RecordingChart, public Chart {
-  public:
-    void setMarkers(const std::vector<VerticalMarker>&) override {}
-    void setOverlayLines(const std::vector<Segment>&) override {}
-};
 
 std::int32_t flat(int, int) {
     return 5;
