@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -59,6 +60,14 @@ void fitToScreen(QWidget* window) {
     const QRect area = availableArea(window);
     const QSize extra = frameExtra(window);
     const QSize most = area.size() - extra;
+    // The layout's minimum as it stands when the window is shown. One larger than the screen (a
+    // wide panel at a large scale) is lowered to it: otherwise the window grows past the screen
+    // when shown and the window manager moves its title bar off the screen.
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize least = window->minimumSize();
+    if (least.width() > most.width() || least.height() > most.height())
+        window->setMinimumSize(least.boundedTo(most));
     const QSize size = window->size().boundedTo(most).expandedTo(window->minimumSizeHint().boundedTo(most));
     window->resize(size);
     QRect frame(window->isVisible() ? window->frameGeometry().topLeft() : window->pos(), size + extra);

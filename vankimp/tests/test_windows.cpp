@@ -138,6 +138,37 @@ TEST_F(MainWindowTest, ReplacingAChartNotSavedAsksFirst) {
     EXPECT_EQ(window->session().main.mode, ChartMode::EnergyMode);
 }
 
+TEST_F(MainWindowTest, ClearingAChartNotSavedAsksAndNamesWhatItHolds) {
+    QStringList asked;
+    bool clear = false;
+    window->setClearQuestion([&](const QString& text) {
+        asked << text;
+        return clear;
+    });
+    window->ChartClearClick();
+    EXPECT_TRUE(asked.isEmpty()) << "an empty chart is cleared without a question";
+    window->importPaths({FIXTURE});
+    window->EnergySpectrumButtonClick();
+    window->ChartClearClick();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], "Clear the chart? Its 2 energy spectra are not saved yet.");
+    EXPECT_EQ(window->session().main.chart.series.size(), 2u) << "Cancel keeps the chart";
+    window->Button3Click();
+    window->ChartClearClick();
+    EXPECT_EQ(asked.last(), "Clear the chart? Its depth profile is not saved yet.");
+    clear = true;
+    window->ChartClearClick();
+    EXPECT_TRUE(window->session().main.chart.series.empty());
+    // A saved chart goes without a question.
+    window->EnergySpectrumButtonClick();
+    ScratchFolder folder;
+    window->saveAs(QString::fromStdString(folder.file("chart.csv")));
+    const qsizetype before = asked.size();
+    window->ChartClearClick();
+    EXPECT_EQ(asked.size(), before);
+    EXPECT_TRUE(window->session().main.chart.series.empty());
+}
+
 TEST_F(MainWindowTest, ATextWithoutParticleRowsIsRefusedAndTheLastImportStays) {
     window->importPaths({FIXTURE});
     ScratchFolder folder;
