@@ -175,7 +175,10 @@ void placeBeside(QWidget* window, const QWidget* mainWindow, const std::vector<Q
     QRect bars(main.topLeft(), QSize(main.width(), mainWindow->geometry().top() - main.top()));
     if (const auto* mw = qobject_cast<const QMainWindow*>(mainWindow); mw && mw->menuWidget())
         bars = bars.united(screenRect(mw->menuWidget()));
-    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint()) + extra;
+    // Narrowed by an eighth of its size at most and never below its preferred size, so that
+    // nothing in it is cut, text that appears later included.
+    const QSize least =
+        (window->size() * 7 / 8).expandedTo(window->sizeHint()).expandedTo(window->minimumSize()) + extra;
     const QRect placed = besidePlacement(availableArea(window), main, frame, keepVisible, least, bars);
     if (placed.size() != frame.size())
         window->resize(placed.size() - extra);

@@ -17,7 +17,7 @@ namespace desktop {
 // Shrinks `window` (its frame included) to the free area of its screen and moves its frame inside.
 void fitToScreen(QWidget* window);
 // Fits `window` and places it beside `mainWindow`, keeping the screen rectangles `keepVisible`
-// (global coordinates) in view where it can, narrowing the window down to its least size if that
+// (global coordinates) in view where it can, narrowing the window by up to an eighth if that
 // is what it takes, and then the main window's title and menu bars.
 void placeBeside(QWidget* window, const QWidget* mainWindow, const std::vector<QRect>& keepVisible = {});
 
