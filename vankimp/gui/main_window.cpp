@@ -566,6 +566,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The angle windows go with the main window: each asks about its own unsaved spectra.
+    for (TFangle* angles : findChildren<TFangle*>(QString(), Qt::FindDirectChildrenOnly))
+        if (angles->isVisible() && !angles->close()) {
+            event->ignore();
+            return;
+        }
     event->accept();
 }
 

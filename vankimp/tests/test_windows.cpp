@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSpinBox>
@@ -249,6 +250,49 @@ TEST_F(MainWindowTest, CopyPutsTheSpectraOnTheClipboardAsATable) {
     EXPECT_EQ(lines.size(), 1 + 76); // 0 .. 1500 eV in steps of 20
     EXPECT_TRUE(lines.value(1).startsWith("0\t"));
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+// Angle spectra not saved: closing their window, or the main window with it, asks first; Cancel
+// keeps both windows open.
+TEST_F(MainWindowTest, ClosingAsksBeforeAngleSpectraNotSavedAreLost) {
+    window->importPaths({FIXTURE});
+    ScratchFolder folder;
+    window->saveAs(QString::fromStdString(folder.file("chart.csv")));
+    window->show();
+    QStringList asked;
+    bool discard = false;
+    const auto openAngles = [&] {
+        window->Button2Click(); // "Angle spectra"
+        QPointer<TFangle> angles = window->findChildren<TFangle*>().last();
+        angles->setCloseQuestion([&](const QString& text) {
+            asked << text;
+            return discard;
+        });
+        return angles;
+    };
+    QPointer<TFangle> angles = openAngles();
+    EXPECT_TRUE(angles->close()) << "nothing computed yet: no question";
+    EXPECT_TRUE(asked.isEmpty());
+
+    angles = openAngles();
+    angles->BangleClick();
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], "Close the angle window? Its 5 angle spectra are not saved yet.");
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_FALSE(angles.isNull());
+    EXPECT_FALSE(angles->close());
+    EXPECT_EQ(angles->state().series.size(), 5u);
+    // Saved, the window closes without a question.
+    angles->saveAs(QString::fromStdString(folder.file("angles.csv")));
+    EXPECT_TRUE(angles->close());
+    EXPECT_EQ(asked.size(), 2);
+
+    angles = openAngles();
+    angles->Button1Click(); // "FILTERING"
+    discard = true;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked.last(), "Close the angle window? Its angle spectrum is not saved yet.");
 }
 
 TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
