@@ -22,7 +22,11 @@ cleanup() {
 trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+  echo "FAIL: Xvfb did not start"
+  exit 1
+fi
 export DISPLAY=":$(head -1 "$work/display")"
 openbox --sm-disable > /dev/null 2>&1 &
 pids+=($!)
@@ -47,6 +51,7 @@ framed() {
 check() {
   if [ -z "$1" ]; then
     echo "FAIL: $2 did not open"
+    tail -5 "$work/program.log"
     failures=$((failures + 1))
     return
   fi
@@ -64,14 +69,15 @@ check() {
 cd "$work" || exit 1
 for scale in 1 1.5; do
   export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale HOME=$work XDG_CONFIG_HOME=$work
-  "$vankimp" "$particles" > /dev/null 2>&1 &
+  "$vankimp" "$particles" > "$work/program.log" 2>&1 &
   pid=$!
-  check "$(framed $pid '^VANKImp')" "vankimp at scale $scale"
-  xdotool key alt+a # "Angle spectra"
+  main=$(framed $pid '^VANKImp')
+  check "$main" "vankimp at scale $scale"
+  [ -n "$main" ] && xdotool windowactivate --sync "$main" key alt+a # "Angle spectra"
   check "$(framed $pid '^Angle spectrum')" "vankimp's angle window at scale $scale"
   kill $pid
   for program in "$tofana" "$pelisa"; do
-    "$program" > /dev/null 2>&1 &
+    "$program" > "$work/program.log" 2>&1 &
     pid=$!
     check "$(framed $pid '.')" "$(basename "$program") at scale $scale"
     kill $pid
