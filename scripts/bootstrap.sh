@@ -13,7 +13,9 @@ PACKAGES=(
   # desktop programs: Qt 6 Widgets, SVG output, QCustomPlot charts
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev
   # running the windows without a display, and screenshots
-  xvfb xauth x11-apps imagemagick xdotool
+  xvfb xauth x11-apps x11-utils imagemagick xdotool
+  # a light window manager, so that screenshots and the window-frame test show decorated windows
+  openbox
   # helper scripts that write demo data
   python3
   # kven3n: counter-based random numbers, JSON results and their schema check, MPI runs

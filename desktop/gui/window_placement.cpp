@@ -3,11 +3,16 @@
 #include <qcustomplot.h>
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <tuple>
 
 namespace desktop {
 
@@ -55,12 +60,31 @@ int hiddenArea(const QRect& window, const QRect& other) {
 
 } // namespace
 
+namespace {
+
+// Shrinks `window` (its frame included) to the free area of its screen. The size is settled
+// before the window is placed: resizing a native window later undoes the placing by its frame.
+QSize fitSize(QWidget* window) {
+    const QSize most = availableArea(window).size() - frameExtra(window);
+    // The layout's minimum as it stands when the window is shown. One larger than the screen (a
+    // wide panel at a large scale) is lowered to it: otherwise the window grows past the screen
+    // when shown and the window manager moves its title bar off the screen.
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize least = window->minimumSize();
+    if (least.width() > most.width() || least.height() > most.height())
+        window->setMinimumSize(least.boundedTo(most));
+    const QSize size = window->size().boundedTo(most).expandedTo(window->minimumSizeHint().boundedTo(most));
+    window->resize(size);
+    return size;
+}
+
+} // namespace
+
 void fitToScreen(QWidget* window) {
     const QRect area = availableArea(window);
     const QSize extra = frameExtra(window);
-    const QSize most = area.size() - extra;
-    const QSize size = window->size().boundedTo(most).expandedTo(window->minimumSizeHint().boundedTo(most));
-    window->resize(size);
+    const QSize size = fitSize(window);
     QRect frame(window->isVisible() ? window->frameGeometry().topLeft() : window->pos(), size + extra);
     frame.moveLeft(
         std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
@@ -70,7 +94,7 @@ void fitToScreen(QWidget* window) {
 }
 
 QRect besidePlacement(const QRect& screen, const QRect& main, const QRect& frame,
-                      const std::vector<QRect>& keepVisible) {
+                      const std::vector<QRect>& keepVisible, QSize least, const QRect& thenVisible) {
     const auto left = [&](int x) {
         return std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
     };
@@ -87,34 +111,78 @@ QRect besidePlacement(const QRect& screen, const QRect& main, const QRect& frame
         placed.moveLeft(main.left() - frame.width());
         return placed;
     }
-    // No room beside it: the corner of the screen or of the main window that hides the least of
-    // what must stay in view, then the least of the main window; the first one on a tie.
+    // No room beside it: the place that hides the least of what must stay in view, then the
+    // largest, then the one that hides the least of `thenVisible` (the main window's title and
+    // menu bars), then of the main window; the first one on a tie.
+    using Hidden = std::tuple<long long, long long, long long, long long>;
+    const auto hidden = [&](const QRect& candidate) {
+        long long kept = 0;
+        for (const QRect& r : keepVisible)
+            kept += hiddenArea(candidate, r);
+        const long long area = static_cast<long long>(candidate.width()) * candidate.height();
+        return Hidden{kept, -area, hiddenArea(candidate, thenVisible), hiddenArea(candidate, main)};
+    };
     const int lefts[] = {left(screen.right() - frame.width() + 1), left(screen.left()), left(main.left()),
                          left(main.right() - frame.width() + 1)};
     const int tops[] = {top(main.top()), top(screen.bottom() - frame.height() + 1), top(screen.top())};
-    std::pair<long long, long long> least{-1, -1};
+    std::optional<Hidden> leastHidden;
+    const auto consider = [&](const QRect& candidate) {
+        const Hidden h = hidden(candidate);
+        if (!leastHidden || h < *leastHidden) {
+            leastHidden = h;
+            placed = candidate;
+        }
+    };
+    // Given its least size, the window may also give up the sides that cover what must stay in
+    // view, one such rectangle after the other.
+    const std::function<void(const QRect&, std::size_t)> cutOff = [&](const QRect& candidate,
+                                                                      std::size_t from) {
+        for (std::size_t i = from; i < keepVisible.size(); ++i) {
+            const QRect& r = keepVisible[i];
+            if (!candidate.intersects(r))
+                continue;
+            const QRect cuts[] = {QRect(QPoint(r.right() + 1, candidate.top()), candidate.bottomRight()),
+                                  QRect(candidate.topLeft(), QPoint(r.left() - 1, candidate.bottom())),
+                                  QRect(QPoint(candidate.left(), r.bottom() + 1), candidate.bottomRight()),
+                                  QRect(candidate.topLeft(), QPoint(candidate.right(), r.top() - 1))};
+            for (const QRect& cut : cuts)
+                if (!cut.isEmpty() && cut.width() >= least.width() && cut.height() >= least.height()) {
+                    consider(cut);
+                    cutOff(cut, i + 1);
+                }
+        }
+    };
     for (const int y : tops)
         for (const int x : lefts) {
             const QRect candidate(QPoint(x, y), frame.size());
-            long long kept = 0;
-            for (const QRect& r : keepVisible)
-                kept += hiddenArea(candidate, r);
-            const std::pair<long long, long long> hidden{kept, hiddenArea(candidate, main)};
-            if (least.first < 0 || hidden < least) {
-                least = hidden;
-                placed = candidate;
-            }
+            consider(candidate);
+            if (least.isValid())
+                cutOff(candidate, 0);
         }
     return placed;
 }
 
 void placeBeside(QWidget* window, const QWidget* mainWindow, const std::vector<QRect>& keepVisible) {
-    fitToScreen(window);
-    if (!mainWindow)
+    if (!mainWindow) {
+        fitToScreen(window);
         return;
-    const QRect frame(QPoint(0, 0), window->size() + frameExtra(window));
+    }
+    fitSize(window);
+    const QSize extra = frameExtra(window);
+    const QRect frame(QPoint(0, 0), window->size() + extra);
     const QRect main = mainWindow->isVisible() ? mainWindow->frameGeometry() : mainWindow->geometry();
-    moveFrame(window, besidePlacement(availableArea(window), main, frame, keepVisible).topLeft());
+    // The title bar and the menu bar of the main window stay in view where they can.
+    QRect bars(main.topLeft(), QSize(main.width(), mainWindow->geometry().top() - main.top()));
+    if (const auto* mw = qobject_cast<const QMainWindow*>(mainWindow); mw && mw->menuWidget())
+        bars = bars.united(screenRect(mw->menuWidget()));
+    // Narrowed by an eighth of its size at most and never below its preferred size, so that
+    // nothing in it is cut, text that appears later included.
+    const QSize least =
+        (window->size() * 7 / 8).expandedTo(window->sizeHint()).expandedTo(window->minimumSize()) + extra;
+    const QRect placed = besidePlacement(availableArea(window), main, frame, keepVisible, least, bars);
+    if (placed.size() != frame.size())
+        window->resize(placed.size() - extra);
+    moveFrame(window, placed.topLeft());
 }
 
 QRect screenRect(const QWidget* widget) {

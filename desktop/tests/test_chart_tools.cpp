@@ -309,6 +309,25 @@ TEST(WindowPlacement, SecondaryWindowsGoBesideTheMainWindowWhereTheScreenAllows)
     };
     for (const auto& c : crowded)
         EXPECT_EQ(besidePlacement(screen, whole, frame, c.keep).topLeft(), c.expected);
+    // A window wider than the room beside the settings narrows to it, as far as its least size
+    // allows; the menu bar stays in view where nothing else is in the way.
+    const QRect settings(0, 40, 330, 760), menu(0, 0, 1280, 40), legend(900, 100, 300, 160);
+    const struct {
+        QRect frame;
+        QSize least;
+        std::vector<QRect> keep;
+        QRect expected;
+    } narrowed[] = {
+        {QRect(0, 0, 1000, 620), QSize(600, 400), {settings}, QRect(330, 180, 950, 620)}, // narrower, low
+        {QRect(0, 0, 1000, 620), QSize(960, 400), {settings}, QRect(280, 0, 1000, 620)},  // cannot
+        {QRect(0, 0, 1000, 790), QSize(600, 400), {settings}, QRect(330, 10, 950, 790)},  // too tall
+        {QRect(0, 0, 500, 400), QSize(), {settings}, QRect(780, 400, 500, 400)},          // fits
+        // Off the settings and below the legend: narrower and lower.
+        {QRect(0, 0, 1000, 620), QSize(600, 400), {settings, legend}, QRect(330, 260, 950, 540)},
+    };
+    for (const auto& c : narrowed)
+        EXPECT_EQ(besidePlacement(screen, whole, c.frame, c.keep, c.least, menu), c.expected)
+            << c.frame.width() << "x" << c.frame.height() << " with " << c.keep.size() << " kept";
 
     guiApplication();
     QWidget big;

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Takes the README pictures of pelisa from the real program under Xvfb:
+# Takes the README pictures of pelisa from the real program under Xvfb (1280 x 800) with a window
+# manager:
 #   docs/screenshots/pelisa-main.png   the window with a series of twelve spectra, aligned
 #   docs/screenshots/pelisa-vamas.png  a VAMAS depth profile, the row under the mouse described
-# Needs xvfb-run, xdotool, python3 and ImageMagick; run from the repository root after a
+# Needs xvfb-run, openbox, xdotool, python3 and ImageMagick; run from the repository root after a
 # release build.
 set -euo pipefail
-if [ -z "${IN_XVFB:-}" ]; then
-  exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+source "$(dirname "$0")/../../desktop/tools/screenshot-display.sh"
 root=$(pwd)
 program="$root/build/release/pelisa/pelisa"
 work=$(mktemp -d)
@@ -21,10 +20,10 @@ printf 'section 1\r\nsmooth on\r\nmethod maximum\r\npick 88 50\r\nstraight\r\nov
 XDG_CONFIG_HOME="$work" "$program" --run align.pls demo*.1 &
 pid=$!
 sleep 3
-main=$(xdotool search --name "^XPS processing tool" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$main")"
+main=$(window "^XPS processing tool")
+geometry "$main"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) && sleep 1
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/screenshots/pelisa-main.png"
+grab "$main" "$root/docs/screenshots/pelisa-main.png"
 kill "$pid"
 
 # The VAMAS depth profile: the Si 2p region, a cycle in the row chart, the mouse on the image.
@@ -32,9 +31,9 @@ printf 'section 2\r\nmark-row 24\r\n' > profile.pls
 XDG_CONFIG_HOME="$work" "$program" --run profile.pls profile.vms &
 pid=$!
 sleep 3
-main=$(xdotool search --name "^XPS processing tool" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$main")"
+main=$(window "^XPS processing tool")
+geometry "$main"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 120)) && sleep 0.3
 xdotool mousemove $((X + WIDTH / 2 + 4)) $((Y + HEIGHT - 118)) && sleep 2
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/screenshots/pelisa-vamas.png"
+grab "$main" "$root/docs/screenshots/pelisa-vamas.png"
 kill "$pid"

@@ -80,6 +80,16 @@ void chartClear(MainState& s) {
     s.SavedFlag = true;
 }
 
+std::string clearQuestion(const MainState& s) {
+    const std::size_t n = s.chart.series.size();
+    std::string what;
+    if (s.mode == ChartMode::DepthMode)
+        what = n == 1 ? "Its depth profile is" : "Its " + std::to_string(n) + " depth profiles are";
+    else
+        what = n == 1 ? "Its energy spectrum is" : "Its " + std::to_string(n) + " energy spectra are";
+    return "Clear the chart? " + what + " not saved yet.";
+}
+
 void deleteLastSpectrum(MainState& s) {
     if (s.chart.series.empty()) {
         s.ChartActive = false;

@@ -3,6 +3,7 @@
 #include "chart_pictures.h"
 #include "chart_tools.h"
 #include "convention_pictures.h"
+#include "discard_question.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "picture_files.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -34,6 +36,9 @@ TFangle::TFangle(Session& session, QWidget* parent) : QWidget(parent, Qt::Window
     setObjectName("Fangle");
     setWindowTitle("Angle spectrum");
     showMessage_ = [this](const QString& text) { desktop::showWarning(this, text); };
+    askClose_ = [this](const QString& text) {
+        return desktop::askToDiscard(this, "Angle spectrum", text, "&Discard");
+    };
     const AngleWindowSettings d;
 
     auto* layout = new QHBoxLayout(this);
@@ -183,7 +188,18 @@ void TFangle::saveAs(const QString& path) {
     const ChartPicture picture = [this](const std::string& file, desktop::PictureType type) {
         return chart_->savePicture(file, type);
     };
-    report(saveAngleChart(state_, path.toStdString(), *kind, picture));
+    const Outcome out = saveAngleChart(state_, path.toStdString(), *kind, picture);
+    if (out.ok())
+        state_.saved = true;
+    report(out);
+}
+
+void TFangle::closeEvent(QCloseEvent* event) {
+    if (angleCloseNeedsQuestion(state_) && !askClose_(QString::fromStdString(angleCloseQuestion(state_)))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace vankimp

@@ -27,11 +27,16 @@ class TFangle : public QWidget {
     AngleWindowState& state() { return state_; }
     QCustomPlot* plot() const { return plot_; }
     void setMessageHandler(std::function<void(const QString&)> handler) { showMessage_ = std::move(handler); }
+    // Closing with series not saved: shown the question, true closes.
+    void setCloseQuestion(std::function<bool(const QString&)> ask) { askClose_ = std::move(ask); }
 
     void BangleClick();  // "ANGLE SPECTRA"
     void Button1Click(); // "FILTERING"
     void Button2Click(); // "Clear Graph"
     void saveAs(const QString& path);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void BsaveClick();
@@ -43,6 +48,7 @@ class TFangle : public QWidget {
     Session& session_;
     AngleWindowState state_;
     std::function<void(const QString&)> showMessage_;
+    std::function<bool(const QString&)> askClose_;
     QCustomPlot* plot_ = nullptr;
     std::unique_ptr<QcpTitledChart> chart_;
     QString dataName() const;

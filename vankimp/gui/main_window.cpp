@@ -99,6 +99,9 @@ TForm1::TForm1(RunOptions options, QWidget* parent) : QMainWindow(parent) {
     };
     // Enter keeps the chart.
     askReplace_ = [this] { return desktop::askToDiscard(this, "VANKImp", REPLACE_QUESTION, "&Replace"); };
+    askClear_ = [this](const QString& text) {
+        return desktop::askToDiscard(this, "VANKImp", text, "C&lear");
+    };
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -502,6 +505,8 @@ void TForm1::EnergySpectrumButtonClick() {
 }
 
 void TForm1::ChartClearClick() {
+    if (clearNeedsQuestion(session_.main) && !askClear_(qs(clearQuestion(session_.main))))
+        return;
     chartClear(session_.main);
     showState();
     settleUndo(STEP_CLEAR);
@@ -561,6 +566,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The angle windows go with the main window: each asks about its own unsaved spectra.
+    for (TFangle* angles : findChildren<TFangle*>(QString(), Qt::FindDirectChildrenOnly))
+        if (angles->isVisible() && !angles->close()) {
+            event->ignore();
+            return;
+        }
     event->accept();
 }
 

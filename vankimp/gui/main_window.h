@@ -53,6 +53,8 @@ class TForm1 : public QMainWindow {
     void setCloseQuestion(std::function<bool()> ask) { askClose_ = std::move(ask); }
     // The question before an import or "Depth profile" replaces a chart that was not saved.
     void setReplaceQuestion(std::function<bool()> ask) { askReplace_ = std::move(ask); }
+    // "ChartClear" of an unsaved chart: shown the question, true clears.
+    void setClearQuestion(std::function<bool(const QString&)> ask) { askClear_ = std::move(ask); }
 
     // What "Open..." and a drop of files do once the files are known.
     void importPaths(const QStringList& paths);
@@ -101,6 +103,7 @@ class TForm1 : public QMainWindow {
     std::function<void(const QString&)> showError_;
     std::function<bool()> askClose_;
     std::function<bool()> askReplace_;
+    std::function<bool(const QString&)> askClear_;
     QString dataName_;
     QWidget* buttonsPanel_ = nullptr; // the buttons under the settings
     desktop::ChartTools* chartTools_ = nullptr;

@@ -19,6 +19,7 @@ TEST(UndoWindow, TheEditMenuNamesAndTakesBackDelAndChartClear) {
     window.setMessageHandler([&](const QString& m) { messages << m; });
     window.setCloseQuestion([] { return true; });
     window.setReplaceQuestion([] { return false; });
+    window.setClearQuestion([](const QString&) { return true; });
     auto* undo = window.findChild<QAction*>("EditUndo");
     auto* redo = window.findChild<QAction*>("EditRedo");
     ASSERT_TRUE(undo && redo);

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSpinBox>
@@ -138,6 +139,37 @@ TEST_F(MainWindowTest, ReplacingAChartNotSavedAsksFirst) {
     EXPECT_EQ(window->session().main.mode, ChartMode::EnergyMode);
 }
 
+TEST_F(MainWindowTest, ClearingAChartNotSavedAsksAndNamesWhatItHolds) {
+    QStringList asked;
+    bool clear = false;
+    window->setClearQuestion([&](const QString& text) {
+        asked << text;
+        return clear;
+    });
+    window->ChartClearClick();
+    EXPECT_TRUE(asked.isEmpty()) << "an empty chart is cleared without a question";
+    window->importPaths({FIXTURE});
+    window->EnergySpectrumButtonClick();
+    window->ChartClearClick();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], "Clear the chart? Its 2 energy spectra are not saved yet.");
+    EXPECT_EQ(window->session().main.chart.series.size(), 2u) << "Cancel keeps the chart";
+    window->Button3Click();
+    window->ChartClearClick();
+    EXPECT_EQ(asked.last(), "Clear the chart? Its depth profile is not saved yet.");
+    clear = true;
+    window->ChartClearClick();
+    EXPECT_TRUE(window->session().main.chart.series.empty());
+    // A saved chart goes without a question.
+    window->EnergySpectrumButtonClick();
+    ScratchFolder folder;
+    window->saveAs(QString::fromStdString(folder.file("chart.csv")));
+    const qsizetype before = asked.size();
+    window->ChartClearClick();
+    EXPECT_EQ(asked.size(), before);
+    EXPECT_TRUE(window->session().main.chart.series.empty());
+}
+
 TEST_F(MainWindowTest, ATextWithoutParticleRowsIsRefusedAndTheLastImportStays) {
     window->importPaths({FIXTURE});
     ScratchFolder folder;
@@ -218,6 +250,49 @@ TEST_F(MainWindowTest, CopyPutsTheSpectraOnTheClipboardAsATable) {
     EXPECT_EQ(lines.size(), 1 + 76); // 0 .. 1500 eV in steps of 20
     EXPECT_TRUE(lines.value(1).startsWith("0\t"));
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+// Angle spectra not saved: closing their window, or the main window with it, asks first; Cancel
+// keeps both windows open.
+TEST_F(MainWindowTest, ClosingAsksBeforeAngleSpectraNotSavedAreLost) {
+    window->importPaths({FIXTURE});
+    ScratchFolder folder;
+    window->saveAs(QString::fromStdString(folder.file("chart.csv")));
+    window->show();
+    QStringList asked;
+    bool discard = false;
+    const auto openAngles = [&] {
+        window->Button2Click(); // "Angle spectra"
+        QPointer<TFangle> angles = window->findChildren<TFangle*>().last();
+        angles->setCloseQuestion([&](const QString& text) {
+            asked << text;
+            return discard;
+        });
+        return angles;
+    };
+    QPointer<TFangle> angles = openAngles();
+    EXPECT_TRUE(angles->close()) << "nothing computed yet: no question";
+    EXPECT_TRUE(asked.isEmpty());
+
+    angles = openAngles();
+    angles->BangleClick();
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], "Close the angle window? Its 5 angle spectra are not saved yet.");
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_FALSE(angles.isNull());
+    EXPECT_FALSE(angles->close());
+    EXPECT_EQ(angles->state().series.size(), 5u);
+    // Saved, the window closes without a question.
+    angles->saveAs(QString::fromStdString(folder.file("angles.csv")));
+    EXPECT_TRUE(angles->close());
+    EXPECT_EQ(asked.size(), 2);
+
+    angles = openAngles();
+    angles->Button1Click(); // "FILTERING"
+    discard = true;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked.last(), "Close the angle window? Its angle spectrum is not saved yet.");
 }
 
 TEST_F(MainWindowTest, AngleAndHistogramWindowsWorkOnTheMainTable) {
