@@ -40,7 +40,7 @@ struct BlockSpec {
     std::string count; // number of ordinate values; the true count when empty
 };
 
-struct FileSpec {
+struct FileLayout {
     std::string mode = "NORM";
     bool irregular = false;
     std::vector<std::string> headerComment{"written by the tests"};
@@ -52,7 +52,7 @@ struct FileSpec {
 
 // Blocks after the first leave out the parameters the list excludes (only 8 and 14 are
 // supported here: the block comment and the source energy).
-std::string vamasText(const FileSpec& f) {
+std::string vamasText(const FileLayout& f) {
     std::vector<std::string> l;
     l.push_back(vamas::FORMAT_IDENTIFIER);
     l.insert(l.end(), {"Test institution", "", "operator", "experiment"});
@@ -128,8 +128,8 @@ std::string vamasText(const FileSpec& f) {
 
 class VamasTest : public ::testing::Test {
   protected:
-    std::string write(const std::string& name, const FileSpec& spec) {
-        return writeText(name, vamasText(spec));
+    std::string write(const std::string& name, const FileLayout& layout) {
+        return writeText(name, vamasText(layout));
     }
     std::string writeText(const std::string& name, const std::string& text) {
         const std::string path = folder.file(name);
@@ -150,7 +150,7 @@ BlockSpec block(std::string species, std::string transition, std::vector<std::st
 }
 
 TEST_F(VamasTest, KineticCountsBecomeBindingEnergiesAndRegionsBecomeSections) {
-    FileSpec f;
+    FileLayout f;
     f.eol = "\r\n";
     f.futureBlockEntries = 1;
     f.blocks = {block("C", "1s", {"10", "20", "30"}, "C 1s/1"), block("O", "1s", {"5", "6"}, "O 1s/1"),
@@ -196,7 +196,7 @@ TEST_F(VamasTest, IntensityRules) {
         {"CPS", "0.5", "1", {"3", "5", "7"}, {2, 2, 4}},
     };
     for (const Case& c : cases) {
-        FileSpec f;
+        FileLayout f;
         BlockSpec b = block("C", "1s", c.values);
         b.second = {"7", "8", "9"}; // read, not shown
         b.units = c.units;
@@ -210,7 +210,7 @@ TEST_F(VamasTest, IntensityRules) {
 }
 
 TEST_F(VamasTest, SputterDepthProfileWithBindingAbscissaAndExcludedParameters) {
-    FileSpec f;
+    FileLayout f;
     f.mode = "SDP";
     f.inclusionList = {-2, 8, 14}; // later blocks omit the block comment and the source energy
     BlockSpec first = block("Si", "2p", {"1", "2", "3", "4"});
@@ -237,7 +237,7 @@ TEST_F(VamasTest, SputterDepthProfileWithBindingAbscissaAndExcludedParameters) {
 }
 
 TEST_F(VamasTest, IrregularAbscissaMustAdvanceInEqualStepsWithinItsPrecision) {
-    FileSpec f;
+    FileLayout f;
     f.irregular = true;
     BlockSpec b = block("N", "1s", {"7", "8", "9", "10"});
     b.abscissaLabel = "Binding Energy";
@@ -268,7 +268,7 @@ TEST_F(VamasTest, IrregularAbscissaMustAdvanceInEqualStepsWithinItsPrecision) {
 // Regions of a VAMAS series may hold different numbers of blocks: "All" cannot carry the shifts
 // of one section's rows to another of other rows.
 TEST_F(VamasTest, StraightOnAllRefusesSectionsOfOtherRows) {
-    FileSpec f;
+    FileLayout f;
     f.blocks = {block("C", "1s", {"1", "5", "1"}), block("C", "1s", {"1", "1", "5"}),
                 block("O", "1s", {"2", "7", "2"})};
     XpsSession session;
@@ -291,10 +291,10 @@ TEST_F(VamasTest, StraightOnAllRefusesSectionsOfOtherRows) {
 }
 
 TEST_F(VamasTest, SeveralFilesFormOneSeriesInFileOrderThenInTheOrderGiven) {
-    FileSpec a;
+    FileLayout a;
     a.blocks = {block("C", "1s", {"1", "1", "1"}, "a1"), block("O", "1s", {"2", "2", "2"}, "a2"),
                 block("C", "1s", {"3", "3", "3"}, "a3")};
-    FileSpec b;
+    FileLayout b;
     b.blocks = {block("O", "1s", {"4", "4", "4"}, "b1"), block("C", "1s", {"5", "5", "5"}, "b2")};
     XpsSession session;
     session.open({write("a.vms", a), write("b.npl", b)}, InputFormat::Vamas);
@@ -309,7 +309,7 @@ TEST_F(VamasTest, SeveralFilesFormOneSeriesInFileOrderThenInTheOrderGiven) {
 // Each bad file is opened after a good one: the message names the file, block and line, and
 // the series loaded before stays.
 TEST_F(VamasTest, BadInputIsRefusedWithFileBlockAndLine) {
-    FileSpec good;
+    FileLayout good;
     good.blocks = {block("C", "1s", {"10", "20", "30"})};
     const std::string goodText = vamasText(good);
     const std::string firstValue = "\n0\n100\n10\n"; // count line ends before min, max, first value
@@ -320,18 +320,18 @@ TEST_F(VamasTest, BadInputIsRefusedWithFileBlockAndLine) {
         EXPECT_NE(at, std::string::npos) << from;
         return t.replace(at, from.size(), to);
     };
-    FileSpec uneven = good;
+    FileLayout uneven = good;
     uneven.blocks.push_back(block("C", "1s", {"1", "2"}));
-    FileSpec shifted = good;
+    FileLayout shifted = good;
     shifted.blocks.push_back(block("C", "1s", {"1", "2", "3"}));
     shifted.blocks[1].start = "1001";
-    FileSpec tooMany = good;
+    FileLayout tooMany = good;
     tooMany.blocks[0].count = "4";
-    FileSpec tooFew = good;
+    FileLayout tooFew = good;
     tooFew.blocks[0].count = "2";
-    FileSpec map = good;
+    FileLayout map = good;
     map.mode = "MAPDP";
-    FileSpec rateWithoutTime = good;
+    FileLayout rateWithoutTime = good;
     rateWithoutTime.blocks[0].units = "c/s";
     rateWithoutTime.blocks[0].collectionTime = "0";
 
@@ -382,7 +382,7 @@ TEST_F(VamasTest, BadInputIsRefusedWithFileBlockAndLine) {
 
 // pelisa writes the shown rows; pelisa reads back the same numbers.
 TEST_F(VamasTest, WrittenSeriesReadsBackToTheSameNumbers) {
-    FileSpec f;
+    FileLayout f;
     f.blocks = {block("C", "1s", {"10", "20", "30", "20", "10"}, "C 1s/1"),
                 block("O", "1s", {"5", "6"}, "O 1s/1"),
                 block("C", "1s", {"11", "21", "32", "21", "11"}, "C 1s/2")};
@@ -422,7 +422,7 @@ TEST_F(VamasTest, WrittenSeriesReadsBackToTheSameNumbers) {
 }
 
 TEST_F(VamasTest, ScriptOpensPrintsAndSaves) {
-    FileSpec f;
+    FileLayout f;
     f.blocks = {block("C", "1s", {"1", "2", "3"}, "first"), block("C", "1s", {"4", "5", "6"}, "second")};
     f.blocks[1].comment = {"after 30 s"};
     write("depth.vms", f);
@@ -468,7 +468,7 @@ std::vector<std::vector<std::pair<double, double>>> xyconvReading(const std::str
 TEST_F(VamasTest, AgreesWithXylib) {
     if (std::system("command -v xyconv >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xyconv (libxy-bin) is not installed";
-    FileSpec f;
+    FileLayout f;
     BlockSpec b = block("C", "1s", {"10", "20.5", "30", "41"});
     b.abscissaLabel = "Binding Energy";
     b.start = "290.5";

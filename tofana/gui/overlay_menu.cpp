@@ -28,7 +28,7 @@ OverlayMenu::OverlayMenu(QWidget* window, QMenu* file, QAction* before, Workbenc
                     "counts) over the measured spectra, on their axis");
     connect(add, &QAction::triggered, this, &OverlayMenu::AddSimulatedClick);
     file->insertAction(before, add);
-    menu_ = new QMenu("Simulated spec&tra", file);
+    menu_ = new QMenu("Simula&ted spectra", file);
     menu_->setObjectName("SimulatedSpectra1");
     file->insertMenu(before, menu_);
     auto item = [this](const QString& caption, const QString& name, void (OverlayMenu::*handler)()) {
