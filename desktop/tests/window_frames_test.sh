@@ -3,10 +3,10 @@
 # 1280 x 800 X server with a window manager, at the scales 1 and 1.5, and checks that each frame,
 # title bar included, lies on the screen.
 # Usage: window_frames_test.sh VANKIMP PARTICLE_FILE TOFANA PELISA
-# Exits with 77 (skipped) where Xvfb, openbox, xdotool, xprop or xwininfo is not installed.
+# Exits with 77 (skipped) where Xvfb, openbox, xdotool, xprop, xwininfo or xmessage is not installed.
 set -u
 vankimp=$(realpath "$1") particles=$(realpath "$2") tofana=$(realpath "$3") pelisa=$(realpath "$4")
-for tool in Xvfb openbox xdotool xprop xwininfo; do
+for tool in Xvfb openbox xdotool xprop xwininfo xmessage; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: skipped"
     exit 77
@@ -28,9 +28,15 @@ if [ ! -s "$work/display" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -1 "$work/display")"
-openbox --sm-disable > /dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q window && break; sleep 0.1; done
+# shellcheck source=../tools/window-manager.sh
+source "$(dirname "$0")/../tools/window-manager.sh"
+start_window_manager
+started=$?
+pids+=("$WINDOW_MANAGER_PID")
+if [ "$started" -ne 0 ]; then
+  echo "FAIL: the window manager did not start"
+  exit 1
+fi
 
 failures=0
 # The id of the framed top-level window of process $1 titled like $2, once the window manager

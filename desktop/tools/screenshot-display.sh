@@ -1,6 +1,6 @@
 # Sourced by the screenshot tools (bash): runs the calling script again under Xvfb with a screen
 # of 1280 x 800 and the openbox window manager, so that the pictures show the windows decorated as
-# on a desktop. Needs xvfb-run, openbox, xdotool, xprop, xwininfo and ImageMagick.
+# on a desktop. Needs xvfb-run, openbox, xdotool, xprop, xwininfo, xmessage and ImageMagick.
 #   geometry ID     sets X, Y, WIDTH, HEIGHT (the window's inside, on the screen) and
 #                   FX, FY, FWIDTH, FHEIGHT (its frame, title bar included)
 #   grab ID FILE    saves the window with its frame as a PNG
@@ -10,11 +10,9 @@ if [ -z "${IN_XVFB:-}" ]; then
   exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
-openbox --sm-disable > /dev/null 2>&1 &
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q window && break
-  sleep 0.1
-done
+# shellcheck source=window-manager.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window-manager.sh"
+start_window_manager || exit 1
 
 geometry() {
   eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "X=" $NF} /Absolute upper-left Y/ {print "Y=" $NF}
