@@ -1,7 +1,8 @@
 #pragma once
 // A simulated spectrum drawn over the measured ones (an overlay): the energy histogram of a
-// simulation, with the scale and the instrument broadening it is drawn with. Overlays are not
-// spectra of the store: no operation on the spectra sees them.
+// simulation, with the scale and the instrument broadening it is drawn with. Overlays are kept
+// apart from the measured spectra: sums, subtraction, normalising, depth profiles and the
+// exports of the measured spectra never see them.
 #include <cstdint>
 #include <string>
 #include <vector>

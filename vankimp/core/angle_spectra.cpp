@@ -140,7 +140,7 @@ Outcome angleSpectra(const ParticleTable& table, std::vector<Series>& added, con
         count(iota, a.iota);
         count(kappa, a.kappa);
     }
-    // The legend keeps the series' names and says in plain words which angle each one is.
+    // Each legend gives the series' short name and, in plain words, the angle it counts.
     alpha.legend = "alpha (angle to the x axis)";
     beta.legend = "beta (angle to the y axis)";
     gamma.legend = "gama (γ, angle to the z axis)";

@@ -86,11 +86,11 @@ inline bool depthProfileNeedsQuestion(const MainState& s) {
 
 inline constexpr char REPLACE_QUESTION[] = "Replace the chart? Spectrum is not saved yet.";
 
-// True when "ChartClear" would throw away a chart that was not saved.
+// True when clearing the chart would throw away a chart that was not saved.
 inline bool clearNeedsQuestion(const MainState& s) {
     return !s.SavedFlag && !s.chart.series.empty();
 }
-// The question before "ChartClear", naming what the chart holds: "Clear the chart? Its 3 energy
+// The question before the chart is cleared, naming what it holds: "Clear the chart? Its 3 energy
 // spectra are not saved yet." or "... Its depth profile is not saved yet."
 std::string clearQuestion(const MainState& s);
 

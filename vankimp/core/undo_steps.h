@@ -1,5 +1,6 @@
 #pragma once
-// Undo and Redo of the main chart: a new spectrum, "Del. Spec." and "ChartClear" take back.
+// Undo and Redo of the main chart: a new spectrum, deleting the last one and clearing the chart
+// are taken back.
 //
 // A step restores the chart with what it was computed with (step, ranges, mode) and whether it
 // was saved. The particle table stays: an import that is undone takes its spectrum off the
@@ -45,7 +46,7 @@ std::string stepOfCommand(const std::string& command);
 inline constexpr char STEP_OPEN[] = "Open";
 inline constexpr char STEP_ENERGY_SPECTRUM[] = "Energy spectrum";
 inline constexpr char STEP_DEPTH_PROFILE[] = "Depth profile";
-inline constexpr char STEP_DELETE[] = "Del. Spec.";
-inline constexpr char STEP_CLEAR[] = "ChartClear";
+inline constexpr char STEP_DELETE[] = "Delete spectrum";
+inline constexpr char STEP_CLEAR[] = "Clear chart";
 
 } // namespace vankimp

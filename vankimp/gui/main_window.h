@@ -53,7 +53,7 @@ class TForm1 : public QMainWindow {
     void setCloseQuestion(std::function<bool()> ask) { askClose_ = std::move(ask); }
     // The question before an import or "Depth profile" replaces a chart that was not saved.
     void setReplaceQuestion(std::function<bool()> ask) { askReplace_ = std::move(ask); }
-    // "ChartClear" of an unsaved chart: shown the question, true clears.
+    // Clearing an unsaved chart: shown the question, true clears.
     void setClearQuestion(std::function<bool(const QString&)> ask) { askClear_ = std::move(ask); }
 
     // What "Open..." and a drop of files do once the files are known.

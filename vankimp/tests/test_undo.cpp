@@ -37,7 +37,7 @@ TEST(Undo, EveryStepOfASessionGoesBackToTheStartAndComesBackAgain) {
     }
     ASSERT_TRUE(run("print undo"));
     EXPECT_EQ(out.str(),
-              "undo: ChartClear, Depth profile, Del. Spec., Energy spectrum, Open\nredo: (none)\n");
+              "undo: Clear chart, Depth profile, Delete spectrum, Energy spectrum, Open\nredo: (none)\n");
     for (std::size_t i = steps.size(); i-- > 0;) {
         ASSERT_TRUE(run("undo")) << err.str();
         EXPECT_EQ(stateOf(session.main), states[i]) << "undo back to step " << i;

@@ -12,7 +12,7 @@ using namespace vankimp;
 
 using desktop::testing::guiApplication;
 
-TEST(UndoWindow, TheEditMenuNamesAndTakesBackDelAndChartClear) {
+TEST(UndoWindow, TheEditMenuNamesAndTakesBackDeleteAndClear) {
     guiApplication();
     TForm1 window(RunOptions{});
     QStringList messages;
@@ -27,7 +27,7 @@ TEST(UndoWindow, TheEditMenuNamesAndTakesBackDelAndChartClear) {
     window.importPaths({QString(VANKIMP_TEST_DATA) + "/b_rows_crlf.txt"});
     window.EnergySpectrumButtonClick();
     ASSERT_EQ(window.plot()->graphCount(), 2);
-    window.Button1Click(); // "Del. Spec."
+    window.Button1Click(); // deletes the last spectrum
     window.ChartClearClick();
     EXPECT_EQ(window.plot()->graphCount(), 0);
 
@@ -36,8 +36,8 @@ TEST(UndoWindow, TheEditMenuNamesAndTakesBackDelAndChartClear) {
         int graphs;
         const char* undoText;
         const char* redoText;
-    } walk[] = {{undo, 1, "&Undo Del. Spec.", "&Redo ChartClear"},
-                {undo, 2, "&Undo Energy spectrum", "&Redo Del. Spec."},
+    } walk[] = {{undo, 1, "&Undo Delete spectrum", "&Redo Clear chart"},
+                {undo, 2, "&Undo Energy spectrum", "&Redo Delete spectrum"},
                 {undo, 1, "&Undo Open", "&Redo Energy spectrum"},
                 {undo, 0, "&Undo", "&Redo Open"},
                 {redo, 1, "&Undo Open", "&Redo Energy spectrum"}};
