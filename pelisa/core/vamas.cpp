@@ -81,20 +81,7 @@ constexpr const char* FIELD_NAMES[FIELD_COUNT] = {
 
 const char* const SPECTRUM_MODES[] = {"NORM", "SDP", "SDPSV", "NOEXP"};
 const char* const MAP_MODES[] = {"MAP", "MAPDP", "MAPSV", "MAPSVDP", "SEM"};
-const char* const TECHNIQUES[] = {"AES diff",
-                                  "AES dir",
-                                  "EDX",
-                                  "ELS",
-                                  "FABMS",
-                                  "FABMS energy spec",
-                                  "ISS",
-                                  "SIMS",
-                                  "SIMS energy spec",
-                                  "SNMS",
-                                  "SNMS energy spec",
-                                  "UPS",
-                                  "XPS",
-                                  "XRF"};
+// The format's techniques fall in two groups; a technique outside both is unknown.
 // Techniques whose blocks name the sputtering ion or atom whatever the experiment mode.
 const char* const ION_TECHNIQUES[] = {"FABMS", "FABMS energy spec", "ISS", "SIMS", "SIMS energy spec",
                                       "SNMS",  "SNMS energy spec"};
@@ -399,7 +386,8 @@ void readStep(Reader& in, const Step& step, const Header& h, bool irregular, Blo
             b.fields[f] = in.text(FIELD_NAMES[f]);
             b.present[f] = true;
         }
-        if (step.first == Technique && !oneOf(b.fields[Technique], TECHNIQUES))
+        if (step.first == Technique && !oneOf(b.fields[Technique], ION_TECHNIQUES) &&
+            !oneOf(b.fields[Technique], SPUTTERED_TECHNIQUES))
             in.fail("unknown technique " + quotedExcerpt(b.fields[Technique]));
         break;
     case Kind::BlockComment: {
